@@ -1,0 +1,1 @@
+namespace qv { int enginePlaceholder() { return 0; } }
