@@ -10,7 +10,7 @@ PACKAGES=(
   libboost-dev libboost-system-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-color-emoji iso-flags-png-320x240 xdg-utils
   ca-certificates curl
 )
 
