@@ -1,1 +1,0 @@
-namespace qv { int enginePlaceholder() { return 0; } }

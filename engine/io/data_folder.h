@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The folder that holds every local file of one player. Names are plain file names inside
+// it; a name that would leave the folder (absolute, "..", separators) is refused.
+class DataFolder {
+ public:
+  explicit DataFolder(std::filesystem::path root);
+
+  // $XDG_DATA_HOME/quorvel, or ~/.local/share/quorvel.
+  static std::filesystem::path defaultRoot();
+
+  const std::filesystem::path& root() const { return root_; }
+  // The full path of a file name, or nullopt when the name is not acceptable.
+  std::optional<std::filesystem::path> pathOf(std::string_view name) const;
+
+  bool exists(std::string_view name) const;
+  bool remove(std::string_view name) const;
+  std::optional<std::string> readText(std::string_view name) const;
+  // Writes a temporary file and renames it into place, so a crash leaves the old file whole.
+  bool writeText(std::string_view name, std::string_view content) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace qv
