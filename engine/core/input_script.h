@@ -1,0 +1,47 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+class Canvas;
+class Input;
+
+// Input that tests and tools play into a game, one step per frame, in GUI coordinates.
+// Each call appends its frames after those already queued.
+class InputScript {
+ public:
+  struct Point {
+    double x = 0;
+    double y = 0;
+  };
+
+  // Down in one frame, up in the next.
+  void tap(double guiX, double guiY);
+  // Down at the first point, one point per frame, up at the last.
+  void drag(const std::vector<Point>& path);
+  void key(int code);
+  void text(const std::string& utf8);
+  // Frames with no input.
+  void wait(int frames);
+
+  bool idle() const { return frames_.empty(); }
+  std::size_t pendingFrames() const { return frames_.size(); }
+  // Plays the next frame's actions into `input` (once a frame, before the game reads it).
+  void apply(Input& input, const Canvas& canvas);
+
+ private:
+  enum class Action { None, Down, Move, Up, Key, Text };
+  struct Step {
+    Action action = Action::None;
+    Point at;
+    int key = 0;
+    std::string text;
+  };
+  std::deque<Step> frames_;
+};
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#include "game/app.h"
+
+#include <cstdio>
+
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/io/data_folder.h"
+#include "game/game_info.h"
+#include "game/screens/placeholder_screen.h"
+#include "game/settings.h"
+
+namespace qv::game {
+namespace {
+
+GameOptions optionsFor(const CommandLine& line) {
+  GameOptions o;
+  o.headless = line.headless;
+  o.pixels = !line.screenshot.empty();
+  o.title = productName();
+  o.dataDir = line.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(line.dataDir);
+  o.seed = line.seed;
+  o.settings = loadSettings(o.dataDir, line.server);
+  return o;
+}
+
+void registerFonts(Game& game) {
+  Canvas& canvas = game.canvas();
+  if (canvas.addTtfFont("engine_ui", game.setting("ui_font"), 22) == kNoFont)
+    logLine("app", "the interface font could not be loaded; texts will not show");
+  canvas.addTtfFont("engine_ui_bold", game.setting("ui_font_bold"), 22);
+}
+
+}  // namespace
+
+int runClient(const CommandLine& line) {
+  Game game(optionsFor(line));
+  Game::Scope scope(game);
+  registerFonts(game);
+  addPlaceholderScreen(game);
+
+  std::string first = line.screen.empty() ? "placeholder" : line.screen;
+  if (!game.hasScreen(first)) {
+    std::fprintf(stderr, "quorvel: there is no screen '%s'\n", first.c_str());
+    return 2;
+  }
+  game.gotoScreen(first);
+
+  if (line.frames) {
+    game.stepFrames(*line.frames);
+  } else if (line.headless) {
+    std::fprintf(stderr, "quorvel: --headless needs --frames N\n");
+    return 2;
+  } else {
+    game.run();
+  }
+
+  if (!line.screenshot.empty() && !game.canvas().saveScreenshot(line.screenshot)) {
+    std::fprintf(stderr, "quorvel: could not save the screenshot to %s\n", line.screenshot.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace qv::game

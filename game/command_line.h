@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::game {
+
+// What the client was asked to do on its command line.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::string dataDir;
+  std::string server;
+  bool headless = false;
+  std::optional<int> frames;
+  std::string screenshot;
+  std::string screen;
+  // --start vscpu:R:S
+  std::optional<int> startRules;
+  std::optional<int> startStage;
+  bool autoplay = false;
+  std::string lang;
+  std::optional<std::uint64_t> seed;
+};
+
+struct CommandLineResult {
+  CommandLine line;
+  std::string error;  // empty when the line was understood
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+std::string commandLineUsage();
+
+}  // namespace qv::game

@@ -1,0 +1,45 @@
+#include "game/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::game {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+  auto r = parseCommandLine({"--headless", "--frames", "30000", "--start", "vscpu:2:9", "--autoplay",
+                             "--data-dir", "/tmp/q", "--lang", "ru", "--screenshot", "x.png",
+                             "--server", "http://127.0.0.1:9", "--seed", "7", "--screen", "gallery"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.line.headless);
+  EXPECT_EQ(r.line.frames, 30000);
+  EXPECT_EQ(r.line.startRules, 2);
+  EXPECT_EQ(r.line.startStage, 9);
+  EXPECT_TRUE(r.line.autoplay);
+  EXPECT_EQ(r.line.dataDir, "/tmp/q");
+  EXPECT_EQ(r.line.lang, "ru");
+  EXPECT_EQ(r.line.screenshot, "x.png");
+  EXPECT_EQ(r.line.server, "http://127.0.0.1:9");
+  EXPECT_EQ(r.line.seed, 7u);
+  EXPECT_EQ(r.line.screen, "gallery");
+}
+
+TEST(CommandLine, ScreenshotAloneRunsOneFrame) {
+  EXPECT_EQ(parseCommandLine({"--screenshot", "a.png"}).line.frames, 1);
+}
+
+TEST(CommandLine, RefusesBadInputWithAReason) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"},          {"--frames"},           {"--frames", "-3"},
+      {"--frames", "12x"},       {"--frames", "0"},      {"--start", "vscpu:3:1"},
+      {"--start", "vscpu:1:25"}, {"--start", "online"},  {"--start", "vscpu:1"},
+      {"--lang", "fr"},          {"--server", "ftp://x"}, {"--seed", "abc"},
+      {"--data-dir", ""},
+  };
+  for (const auto& args : bad) {
+    auto r = parseCommandLine(args);
+    EXPECT_FALSE(r.error.empty()) << args.front() << (args.size() > 1 ? " " + args[1] : "");
+  }
+}
+
+}  // namespace
+}  // namespace qv::game
