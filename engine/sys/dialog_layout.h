@@ -22,8 +22,4 @@ struct DialogLayout {
 DialogLayout layoutDialog(const Canvas& canvas, const TextStyle& textStyle,
                           std::string_view text, bool asksText);
 
-inline bool contains(const Rect& r, double x, double y) {
-  return r.w > 0 && r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
 }  // namespace qv

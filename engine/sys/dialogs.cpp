@@ -1,5 +1,6 @@
 #include "engine/sys/dialogs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -18,6 +19,10 @@ constexpr Colour kOk = Colour::hex(0x2E7D32);
 constexpr Colour kCancel = Colour::hex(0x8A8A8A);
 constexpr double kDim = 0.55;
 constexpr int kArcSteps = 6;
+
+bool inside(const Rect& r, double x, double y) {
+  return r.w > 0 && r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
 
 void fillRoundedRect(Canvas& canvas, const Rect& r, double radius, Colour colour) {
   // One fan from the centre around four quarter circles: a single shape, so alpha blends once.
@@ -114,8 +119,8 @@ std::optional<bool> SystemDialogs::answerOf(const Input& input, const Canvas& ca
   if (seen.guiWidth != canvas.guiWidth() || seen.guiHeight != canvas.guiHeight()) {
     return std::nullopt;  // the GUI layer changed size since the dialog was drawn
   }
-  if (contains(seen.ok, pointer.guiX, pointer.guiY)) return true;
-  if (contains(seen.cancel, pointer.guiX, pointer.guiY)) return false;
+  if (inside(seen.ok, pointer.guiX, pointer.guiY)) return true;
+  if (inside(seen.cancel, pointer.guiX, pointer.guiY)) return false;
   return std::nullopt;
 }
 
@@ -142,7 +147,7 @@ void SystemDialogs::close(bool ok) {
   event.id = dialog.id;
   event.status = ok ? AsyncStatus::Completed : AsyncStatus::Cancelled;
   if (ok) event.body = std::move(dialog.answer);
-  sink_(std::move(event));
+  if (sink_) sink_(std::move(event));
 }
 
 void SystemDialogs::draw(Canvas& canvas, FontId font) const {
