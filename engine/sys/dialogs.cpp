@@ -125,7 +125,8 @@ std::optional<bool> SystemDialogs::answerOf(const Input& input, const Canvas& ca
 }
 
 void SystemDialogs::captureTyping(Input& input) {
-  if (capturing_ || queue_.empty() || !queue_.front().asksText) return;
+  // A message takes the typing too, and drops it, so it never surfaces in the game later.
+  if (capturing_ || queue_.empty()) return;
   input.setTextCapture(true);
   input.capturedText() = queue_.front().answer;
   capturing_ = true;

@@ -27,8 +27,8 @@ class SystemDialogs {
 
   // Once a frame, before the game reads input: handles taps and keys on the top dialog and
   // consumes them from `input`. Enter answers OK, Escape cancels (or closes a message);
-  // typing goes to the dialog through Input's text capture. A tap counts only on a dialog
-  // that has been drawn, at the places it was drawn.
+  // typing goes to the dialog (a message drops it) through Input's text capture. A tap
+  // counts only on a dialog that has been drawn, at the places it was drawn.
   void update(Input& input, const Canvas& canvas);
   // Last in the frame, on the GUI layer.
   void draw(Canvas& canvas, FontId font) const;

@@ -200,7 +200,7 @@ TEST_F(DialogsTest, EscapeAndCancelAnswerCancelledWithNoText) {
   EXPECT_FALSE(dialogs.isOpen());
 }
 
-TEST_F(DialogsTest, ThePressUnderADialogIsConsumedUntilLifted) {
+TEST_F(DialogsTest, ThePressAndTypingUnderADialogAreConsumed) {
   dialogs.showMessage("Not Invited To This Match");
   frame();
   input.feedPointerDown(100, 100);  // on the dimmed game, away from the button
@@ -210,10 +210,11 @@ TEST_F(DialogsTest, ThePressUnderADialogIsConsumedUntilLifted) {
   frame();
   EXPECT_FALSE(gameSaw.held);
   input.feedPointerUp(100, 100);
-  input.feedKey('s');
+  type("s");
   frame();
   EXPECT_FALSE(gameSaw.released);
   EXPECT_TRUE(gameKeys.empty());
+  EXPECT_EQ(input.typedText(), "");
   EXPECT_TRUE(dialogs.isOpen()) << "a tap off the button does not close it";
   EXPECT_TRUE(events.empty());
 
