@@ -199,6 +199,7 @@ class HttpClientTest : public ::testing::Test {
 };
 
 struct MethodCase {
+  const char* name;
   const char* method;
   std::string body;
 };
@@ -228,14 +229,16 @@ TEST_P(HttpClientMethodTest, SendsMethodHeadersAndBodyAndReturnsTheReply) {
   EXPECT_FALSE(echo["headers"].contains("expect")) << "a large body must not wait for 100";
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, HttpClientMethodTest,
-                         ::testing::Values(MethodCase{"GET", ""},
-                                           MethodCase{"POST", R"({"token":"t"})"},
-                                           MethodCase{"POST", ""},
-                                           MethodCase{"POST", std::string(2 << 20, 'p')},
-                                           MethodCase{"PUT", "put body"},
-                                           MethodCase{"PATCH", R"({"a":1})"},
-                                           MethodCase{"DELETE", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Methods, HttpClientMethodTest,
+    ::testing::Values(MethodCase{"Get", "GET", ""},
+                      MethodCase{"PostJson", "POST", R"({"token":"t"})"},
+                      MethodCase{"PostEmpty", "POST", ""},
+                      MethodCase{"PostLarge", "POST", std::string(2 << 20, 'p')},
+                      MethodCase{"Put", "PUT", "put body"},
+                      MethodCase{"Patch", "PATCH", R"({"a":1})"},
+                      MethodCase{"Delete", "DELETE", ""}),
+    [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(HttpClientTest, RequestIdsAreFreshAndComeFromTheSharedCounter) {
   const RequestId first = client.request(requestFor(server.url("/echo")));
@@ -268,6 +271,19 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithoutAReply) {
   EXPECT_EQ(reply->httpStatus, 0);
   EXPECT_EQ(reply->body, "");
   EXPECT_EQ(reply->url, url);
+}
+
+TEST_F(HttpClientTest, ThisMachineIsReachedWithoutTheEnvironmentsProxy) {
+  // Set while the HTTP thread is idle, and undone once the reply is in, so that libcurl's
+  // reading of the environment never races with the change.
+  const std::string deadProxy = "http://127.0.0.1:" + std::to_string(testing::closedPort());
+  setenv("http_proxy", deadProxy.c_str(), 1);
+  const auto reply = loop.replyTo(client.request(requestFor(server.url("/echo"))));
+  unsetenv("http_proxy");
+
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, AsyncStatus::Completed);
+  EXPECT_EQ(reply->httpStatus, 200);
 }
 
 TEST_F(HttpClientTest, SlowBodyArrivesWhileTheFrameLoopKeepsRunning) {

@@ -17,4 +17,7 @@ std::optional<std::string> httpRequestProblem(const HttpRequest& request);
 // fragment (tokens travel there).
 std::string urlForLog(std::string_view url);
 
+// Whether the address names this machine (localhost, 127.x.x.x, [::1]).
+bool isLoopbackUrl(std::string_view url);
+
 }  // namespace qv

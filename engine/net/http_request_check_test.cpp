@@ -62,5 +62,30 @@ INSTANTIATE_TEST_SUITE_P(
                       LogCase{"not a url?x", "not a url"},
                       LogCase{"", ""}));
 
+struct LoopbackCase {
+  const char* url;
+  bool loopback;
+};
+
+class IsLoopbackUrlTest : public ::testing::TestWithParam<LoopbackCase> {};
+
+TEST_P(IsLoopbackUrlTest, KnowsThisMachinesAddresses) {
+  EXPECT_EQ(isLoopbackUrl(GetParam().url), GetParam().loopback) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsLoopbackUrlTest,
+    ::testing::Values(LoopbackCase{"http://127.0.0.1:8080/db", true},
+                      LoopbackCase{"http://127.1.2.3", true},
+                      LoopbackCase{"http://LocalHost/x", true},
+                      LoopbackCase{"http://[::1]:9000/x", true},
+                      LoopbackCase{"http://user@127.0.0.1/x", true},
+                      LoopbackCase{"https://example.org/127.0.0.1", false},
+                      LoopbackCase{"https://127.0.0.1.example.org/", false},
+                      LoopbackCase{"https://localhost.example.org/", false},
+                      LoopbackCase{"http://127.0.0.1@example.org/", false},
+                      LoopbackCase{"http://[::1", false},
+                      LoopbackCase{"", false}));
+
 }  // namespace
 }  // namespace qv

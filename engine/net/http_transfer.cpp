@@ -60,6 +60,13 @@ bool HttpTransfer::prepare() {
 
 bool HttpTransfer::setOptions() {
   const bool streams = static_cast<bool>(request_.onData);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // Stopping a transfer whose name lookup is still running must not wait for the lookup.
+  if (!setOption(easy_, CURLOPT_QUICK_EXIT, 1L)) return false;
+#endif
+  // The embedded server on this machine is never reached through a proxy from the
+  // environment; an empty proxy turns it off for this transfer only.
+  if (isLoopbackUrl(request_.url) && !setOption(easy_, CURLOPT_PROXY, "")) return false;
   return setOption(easy_, CURLOPT_PRIVATE, static_cast<void*>(this)) &&
          setOption(easy_, CURLOPT_ERRORBUFFER, errorText_) &&
          setOption(easy_, CURLOPT_URL, request_.url.c_str()) &&
