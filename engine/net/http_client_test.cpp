@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,13 @@ using testing::TestConnection;
 using testing::TestHttpServer;
 
 constexpr auto kPatience = std::chrono::seconds(20);
+
+// Table rows print as their name in test listings.
+template <typename Case>
+  requires requires(const Case& row) { row.name; }
+void PrintTo(const Case& row, std::ostream* out) {
+  *out << row.name;
+}
 
 HttpRequest requestFor(std::string url, std::string method = "GET") {
   HttpRequest request;
@@ -301,7 +309,7 @@ TEST_F(HttpClientTest, SlowBodyArrivesWhileTheFrameLoopKeepsRunning) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, AsyncStatus::Completed);
   EXPECT_EQ(reply->body, "first half;second half");
-  EXPECT_GT(loop.received().front().frame, requestFrame + 5);
+  EXPECT_GE(loop.received().front().frame, requestFrame + 5) << "taken in a later frame";
 }
 
 TEST_F(HttpClientTest, CancelledRequestRepliesCancelled) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace qv {
 namespace {
 
@@ -12,6 +14,8 @@ struct ProblemCase {
   std::vector<std::pair<std::string, std::string>> headers;
   bool sendable;
 };
+
+void PrintTo(const ProblemCase& row, std::ostream* out) { *out << row.name; }
 
 class HttpRequestProblemTest : public ::testing::TestWithParam<ProblemCase> {};
 
@@ -47,6 +51,8 @@ struct LogCase {
   const char* shown;
 };
 
+void PrintTo(const LogCase& row, std::ostream* out) { *out << row.url; }
+
 class UrlForLogTest : public ::testing::TestWithParam<LogCase> {};
 
 TEST_P(UrlForLogTest, DropsCredentialsQueryAndFragment) {
@@ -67,10 +73,12 @@ struct LoopbackCase {
   bool loopback;
 };
 
+void PrintTo(const LoopbackCase& row, std::ostream* out) { *out << row.url; }
+
 class IsLoopbackUrlTest : public ::testing::TestWithParam<LoopbackCase> {};
 
 TEST_P(IsLoopbackUrlTest, KnowsThisMachinesAddresses) {
-  EXPECT_EQ(isLoopbackUrl(GetParam().url), GetParam().loopback) << GetParam().url;
+  EXPECT_EQ(isLoopbackUrl(GetParam().url), GetParam().loopback);
 }
 
 INSTANTIATE_TEST_SUITE_P(
