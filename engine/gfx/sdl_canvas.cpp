@@ -49,7 +49,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::makeHeadless(int width, int height) {
   }
   std::unique_ptr<SdlCanvas> canvas(
       new SdlCanvas(VideoSubsystem{}, nullptr, std::move(surface), std::move(renderer)));
-  canvas->Canvas::resizeWindow(width, height);
+  canvas->startAtSize(width, height);
   if (!canvas->makeFrameTexture()) return nullptr;
   return canvas;
 }
@@ -84,9 +84,15 @@ std::unique_ptr<SdlCanvas> SdlCanvas::makeWindow(const std::string& title, int w
   SDL_GetWindowSize(window.get(), &w, &h);
   std::unique_ptr<SdlCanvas> canvas(
       new SdlCanvas(std::move(video), std::move(window), nullptr, std::move(renderer)));
-  canvas->Canvas::resizeWindow(w, h);
+  canvas->startAtSize(w, h);
   if (!canvas->makeFrameTexture()) return nullptr;
   return canvas;
+}
+
+void SdlCanvas::startAtSize(int w, int h) {
+  Canvas::resizeWindow(w, h);
+  setView({0, 0, static_cast<double>(w), static_cast<double>(h)});
+  setGuiSize(w, h);
 }
 
 bool SdlCanvas::makeFrameTexture() {

@@ -80,6 +80,8 @@ class SdlCanvas final : public CanvasBase {
   };
 
   SdlCanvas(VideoSubsystem video, WindowPtr window, SurfacePtr surface, RendererPtr renderer);
+  // Window, view and GUI layer all start at the frame's size.
+  void startAtSize(int w, int h);
   bool makeFrameTexture();
   SDL_Texture* destination() const;
   PixelMapping mapping() const;
