@@ -56,6 +56,9 @@ class RecordingCanvas : public Canvas {
   SpriteId addSpriteFromTarget(const std::string&, TargetId, int, double, double) override {
     return kNoSprite;
   }
+  SpriteId addSpriteFromImage(const std::string&, const Image&, int, double, double) override {
+    return kNoSprite;
+  }
   void deleteSprite(SpriteId) override {}
   SpriteId findSprite(std::string_view) const override { return kNoSprite; }
   const SpriteInfo* spriteInfo(SpriteId) const override { return nullptr; }
@@ -83,6 +86,7 @@ class RecordingCanvas : public Canvas {
     return kNoFont;
   }
   FontId findFont(std::string_view) const override { return kNoFont; }
+  void deleteFont(FontId) override {}
   void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
     texts.push_back({x, y, std::string(text), style, layer()});
   }
@@ -102,6 +106,7 @@ class RecordingCanvas : public Canvas {
   void resetTarget() override {}
   void clearTarget(Colour) override {}
   void drawTarget(TargetId, double, double, double, double, Colour, double) override {}
+  bool readTarget(TargetId, Image&) override { return false; }
 };
 
 constexpr FontId kFont = 7;
