@@ -113,7 +113,9 @@ qv::art::ArtStats Art_registerAll(qv::Game& game) {
     stats.pictures = registerPictures(canvas, pictures);
     stats.fonts = registerFonts(game);
     stats.sounds = registerSounds(game);
+    stats.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    qv::logLine("art", std::to_string(stats.pictures) + " pictures, " + std::to_string(stats.fonts) + " fonts and " +
+                       std::to_string(stats.sounds) + " sounds made in " + std::to_string(static_cast<int>(stats.milliseconds)) + " ms");
   }
-  stats.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return stats;
 }

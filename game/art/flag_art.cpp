@@ -1,11 +1,12 @@
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 #include "engine/core/game.h"
 #include "engine/core/log.h"
+#include "engine/gfx/picture_decoder.h"
 #include "game/art/art_kit.h"
 #include "game/art/paint.h"
 #include "game/art/palette.h"
@@ -31,23 +32,6 @@ bool twoLetters(std::string_view code) {
   return code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
          std::isalpha(static_cast<unsigned char>(code[1])) &&
          static_cast<unsigned char>(code[0]) < 0x80 && static_cast<unsigned char>(code[1]) < 0x80;
-}
-
-qv::Image loadPng(const std::string& path) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return qv::Image();
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) return qv::Image();
-  qv::Image out(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) out.set(x, y, {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]});
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return out;
 }
 
 // The flag shrunk to badge size with softly rounded corners and a fine dark edge.
@@ -84,12 +68,13 @@ qv::SpriteId Art_flag(qv::Game& game, std::string_view code) {
   std::string lower = key;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string path = game.setting("flags_folder", kDefaultFlagFolder) + "/" + lower + ".png";
-  qv::Image source = loadPng(path);
-  if (source.empty()) {
+  std::optional<qv::Image> source;
+  if (std::filesystem::exists(path)) source = qv::loadPicture(path);
+  if (!source || source->empty()) {
     missing.insert(key);
     return qv::kNoSprite;
   }
-  qv::SpriteId id = canvas.addSprite(name, badgeFlag(source), 1, kFlagW / 2.0, kFlagH / 2.0);
+  qv::SpriteId id = canvas.addSprite(name, badgeFlag(*source), 1, kFlagW / 2.0, kFlagH / 2.0);
   if (id == qv::kNoSprite) {
     qv::logLine("art", "the flag " + name + " could not be registered");
     missing.insert(key);
