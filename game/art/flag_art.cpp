@@ -9,7 +9,6 @@
 #include "engine/gfx/picture_decoder.h"
 #include "game/art/art_kit.h"
 #include "game/art/paint.h"
-#include "game/art/palette.h"
 
 namespace {
 
@@ -34,21 +33,14 @@ bool twoLetters(std::string_view code) {
          static_cast<unsigned char>(code[0]) < 0x80 && static_cast<unsigned char>(code[1]) < 0x80;
 }
 
-// The flag shrunk to badge size with softly rounded corners and a fine dark edge.
+// The flag picture without its drop-shadow margin, shrunk to badge size.
 qv::Image badgeFlag(const qv::Image& source) {
   using namespace qv::art;
-  qv::Image small = resized(source, kFlagW, kFlagH);
-  qv::Image out(kFlagW, kFlagH);
-  Shape shape = Shape::roundRect(1, 1, kFlagW - 2, kFlagH - 2, 6);
-  for (int y = 0; y < kFlagH; ++y)
-    for (int x = 0; x < kFlagW; ++x) {
-      double d = shape.distance(x + 0.5, y + 0.5);
-      double cover = std::clamp(0.5 - d, 0.0, 1.0);
-      qv::Colour c = small.at(x, y);
-      out.set(x, y, {c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * cover)});
-    }
-  fill(out, shape.outline(1.2), Fill::solid(qv::Colour{0, 0, 0, 110}));
-  return out;
+  PixelBox body = inkBox(source, 200);
+  if (body.empty()) return resized(source, kFlagW, kFlagH);
+  qv::Image cropped(body.right - body.left + 1, body.bottom - body.top + 1);
+  blit(cropped, source, -body.left, -body.top);
+  return resized(cropped, kFlagW, kFlagH);
 }
 
 }  // namespace

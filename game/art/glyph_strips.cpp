@@ -48,9 +48,15 @@ void paintGlyphStrips(PictureList& out, TextRaster& text) {
     std::vector<Image> frames;
     for (const std::string& ch : splitCharacters(g.characters)) {
       Image cell(g.cellWidth, g.cellHeight);
-      // A blank cell (the space) counts as a whole cell wide in a proportional font.
-      if (ch != " ")
+      if (ch == " ") {
+        // A proportional font measures a glyph by its inked columns and would take a blank
+        // cell whole; two all but transparent pixels give the space a letter's narrow width.
+        int half = g.cellWidth / 5;
+        cell.set(g.cellWidth / 2 - half, g.cellHeight - 1, Colour{0, 0, 0, 1});
+        cell.set(g.cellWidth / 2 + half, g.cellHeight - 1, Colour{0, 0, 0, 1});
+      } else {
         blitCentred(cell, fitted(text.text(ch, g.look), g.cellWidth, g.cellHeight), g.cellWidth / 2.0, g.cellHeight / 2.0);
+      }
       frames.push_back(cell);
     }
     out.push_back(anchored(g.picture, frames, 0, 0));

@@ -44,8 +44,8 @@ std::vector<std::int16_t> click(int rate) {
 // A tick and a tock, one second, made to loop without a seam.
 std::vector<std::int16_t> clock(int rate) {
   SoundBuffer b(1.0, rate);
-  b.add(Knock{0.0, 0.8, {2500, 3800, 5300}, {0.008, 0.006, 0.004}, 0.4});
-  b.add(Knock{0.5, 0.7, {1750, 2650, 3900}, {0.010, 0.007, 0.005}, 0.4});
+  b.add(Knock{0.005, 0.8, {2500, 3800, 5300}, {0.008, 0.006, 0.004}, 0.4});
+  b.add(Knock{0.505, 0.7, {1750, 2650, 3900}, {0.010, 0.007, 0.005}, 0.4});
   return b.pcm(0.5);
 }
 
