@@ -18,7 +18,8 @@ struct ArtStats {
   int pictures = 0;
   int fonts = 0;
   int sounds = 0;
-  double milliseconds = 0;  // painting, synthesis and registration together
+  double milliseconds = 0;        // painting, synthesis and registration together
+  double deviceMilliseconds = 0;  // opening the sound device before the sounds are added
 };
 
 }  // namespace qv::art

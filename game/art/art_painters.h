@@ -14,6 +14,8 @@ void paintMarkArt(PictureList& out, TextRaster& text);
 void paintAvatarArt(PictureList& out);
 void paintSignArt(PictureList& out, TextRaster& text);
 void paintLetterings(PictureList& out, TextRaster& text);
+// Part `part` of `parts` of the letterings, so several threads can share the work.
+void paintLetterings(PictureList& out, TextRaster& text, int part, int parts);
 void paintGlyphStrips(PictureList& out, TextRaster& text);
 void paintEmoji(PictureList& out, TextRaster& text);
 

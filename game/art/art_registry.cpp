@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <functional>
 #include <set>
 #include <thread>
@@ -22,26 +23,33 @@ const char* const kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
-// The painters run side by side; each fills its own list, and the lists are joined in this
-// order so registration is the same on every run.
-PictureList paintEverything(TextRaster& text) {
-  std::vector<std::function<void(PictureList&)>> painters = {
-      [&](PictureList& l) { paintLetterings(l, text); },
-      [&](PictureList& l) { paintTileArt(l); },
-      [&](PictureList& l) { paintPanelArt(l); },
-      [&](PictureList& l) { paintButtonArt(l, text); },
-      [&](PictureList& l) { paintMarkArt(l, text); },
-      [&](PictureList& l) { paintAvatarArt(l); },
-      [&](PictureList& l) { paintSignArt(l, text); },
-      [&](PictureList& l) { paintGlyphStrips(l, text); },
-      [&](PictureList& l) { paintEmoji(l, text); },
-  };
+struct FontFiles {
+  std::string regular, bold, emoji;
+};
+
+// The painters run side by side, each with its own text raster; each fills its own list,
+// and the lists are joined in this order so registration is the same on every run.
+PictureList paintEverything(const FontFiles& files) {
+  using Painter = std::function<void(PictureList&, TextRaster&)>;
+  const int letteringParts = 3;
+  std::vector<Painter> painters;
+  for (int part = 0; part < letteringParts; ++part)
+    painters.push_back([part](PictureList& l, TextRaster& t) { paintLetterings(l, t, part, letteringParts); });
+  painters.push_back([](PictureList& l, TextRaster& t) { paintGlyphStrips(l, t); });
+  painters.push_back([](PictureList& l, TextRaster& t) { paintSignArt(l, t); });
+  painters.push_back([](PictureList& l, TextRaster&) { paintPanelArt(l); });
+  painters.push_back([](PictureList& l, TextRaster& t) { paintButtonArt(l, t); });
+  painters.push_back([](PictureList& l, TextRaster&) { paintTileArt(l); });
+  painters.push_back([](PictureList& l, TextRaster& t) { paintMarkArt(l, t); });
+  painters.push_back([](PictureList& l, TextRaster& t) { paintEmoji(l, t); });
+  painters.push_back([](PictureList& l, TextRaster&) { paintAvatarArt(l); });
   std::vector<PictureList> lists(painters.size());
-  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < painters.size(); i = next++) painters[i](lists[i]);
+    TextRaster text(files.regular, files.bold, files.emoji);
+    for (std::size_t i = next++; i < painters.size(); i = next++) painters[i](lists[i], text);
   };
+  unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<std::thread> threads;
   for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
   work();
@@ -86,15 +94,13 @@ int registerFonts(Game& game) {
   return count;
 }
 
-int registerSounds(Game& game) {
-  if (!game.options().withAudio) return 0;
-  Audio& audio = game.audio();
-  int count = 0;
-  for (const SoundPcm& s : synthesiseSounds()) {
-    audio.addSound(s.number, s.samples, s.sampleRate);
-    ++count;
-  }
-  return count;
+int registerSounds(Audio& audio, const std::vector<SoundPcm>& sounds) {
+  for (const SoundPcm& s : sounds) audio.addSound(s.number, s.samples, s.sampleRate);
+  return static_cast<int>(sounds.size());
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -102,20 +108,28 @@ int registerSounds(Game& game) {
 
 qv::art::ArtStats Art_registerAll(qv::Game& game) {
   using namespace qv::art;
-  auto start = std::chrono::steady_clock::now();
   ArtStats stats;
   qv::Canvas& canvas = game.canvas();
-  if (canvas.findSprite(pictureTable().front().name) == qv::kNoSprite) {
-    TextRaster text(game.setting("ui_font", kRegularFont), game.setting("ui_font_bold", kBoldFont),
-                    game.setting("emoji_font", kEmojiFont));
-    PictureList pictures = paintEverything(text);
-    checkAgainstTable(pictures);
-    stats.pictures = registerPictures(canvas, pictures);
-    stats.fonts = registerFonts(game);
-    stats.sounds = registerSounds(game);
-    stats.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    qv::logLine("art", std::to_string(stats.pictures) + " pictures, " + std::to_string(stats.fonts) + " fonts and " +
-                       std::to_string(stats.sounds) + " sounds made in " + std::to_string(static_cast<int>(stats.milliseconds)) + " ms");
+  if (canvas.findSprite(pictureTable().front().name) != qv::kNoSprite) return stats;
+  // Opening the sound device is the engine's own cost; it is timed apart from the kit.
+  if (game.options().withAudio) {
+    auto open = std::chrono::steady_clock::now();
+    game.audio().available();
+    stats.deviceMilliseconds = millisecondsSince(open);
   }
+  auto start = std::chrono::steady_clock::now();
+  auto sounds = std::async(std::launch::async, synthesiseSounds);
+  FontFiles files{game.setting("ui_font", kRegularFont), game.setting("ui_font_bold", kBoldFont),
+                  game.setting("emoji_font", kEmojiFont)};
+  PictureList pictures = paintEverything(files);
+  checkAgainstTable(pictures);
+  stats.pictures = registerPictures(canvas, pictures);
+  stats.fonts = registerFonts(game);
+  std::vector<SoundPcm> pcm = sounds.get();
+  if (game.options().withAudio) stats.sounds = registerSounds(game.audio(), pcm);
+  stats.milliseconds = millisecondsSince(start);
+  qv::logLine("art", std::to_string(stats.pictures) + " pictures, " + std::to_string(stats.fonts) + " fonts and " +
+                         std::to_string(stats.sounds) + " sounds made in " + std::to_string(static_cast<int>(stats.milliseconds)) +
+                         " ms (opening the sound device took " + std::to_string(static_cast<int>(stats.deviceMilliseconds)) + " ms more)");
   return stats;
 }

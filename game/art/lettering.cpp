@@ -94,9 +94,13 @@ Image titleLogo(TextRaster& text) {
   return img;
 }
 
-void paintLetterings(PictureList& out, TextRaster& text) {
-  out.push_back(centred("Spr_title_logo", {titleLogo(text)}));
-  for (const Lettering& l : kLetterings) {
+void paintLetterings(PictureList& out, TextRaster& text) { paintLetterings(out, text, 0, 1); }
+
+void paintLetterings(PictureList& out, TextRaster& text, int part, int parts) {
+  if (part == 0) out.push_back(centred("Spr_title_logo", {titleLogo(text)}));
+  for (std::size_t i = 0; i < kLetterings.size(); ++i) {
+    if (static_cast<int>(i % parts) != part) continue;
+    const Lettering& l = kLetterings[i];
     std::vector<Image> frames;
     for (const std::string& t : l.texts) frames.push_back(paintLetteringFrame(l, t, text));
     out.push_back(centred(l.name, frames));

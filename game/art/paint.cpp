@@ -196,19 +196,23 @@ Shape Shape::intersect(const Shape& other) const {
 }
 
 void blendOver(Colour& dst, Colour c, double cov) {
-  double sa = c.a / 255.0 * clamp01(cov);
+  float sa = c.a * (1.0f / 255.0f) * static_cast<float>(cov > 1 ? 1 : cov);
   if (sa <= 0) return;
-  if (sa >= 0.999 || dst.a == 0) {
-    dst = {c.r, c.g, c.b, toByte(sa * 255)};
+  if (sa >= 0.999f || dst.a == 0) {
+    dst = {c.r, c.g, c.b, static_cast<std::uint8_t>(sa * 255.0f + 0.5f)};
     return;
   }
-  double da = dst.a / 255.0;
-  double keep = da * (1 - sa);
-  double oa = sa + keep;
-  double ks = sa / oa, kd = keep / oa;
-  dst = {static_cast<std::uint8_t>(c.r * ks + dst.r * kd + 0.5),
-         static_cast<std::uint8_t>(c.g * ks + dst.g * kd + 0.5),
-         static_cast<std::uint8_t>(c.b * ks + dst.b * kd + 0.5), toByte(oa * 255)};
+  if (dst.a == 255) {
+    float k = 1 - sa;
+    dst = {static_cast<std::uint8_t>(c.r * sa + dst.r * k + 0.5f), static_cast<std::uint8_t>(c.g * sa + dst.g * k + 0.5f),
+           static_cast<std::uint8_t>(c.b * sa + dst.b * k + 0.5f), 255};
+    return;
+  }
+  float keep = dst.a * (1.0f / 255.0f) * (1 - sa);
+  float oa = sa + keep;
+  float ks = sa / oa, kd = keep / oa;
+  dst = {static_cast<std::uint8_t>(c.r * ks + dst.r * kd + 0.5f), static_cast<std::uint8_t>(c.g * ks + dst.g * kd + 0.5f),
+         static_cast<std::uint8_t>(c.b * ks + dst.b * kd + 0.5f), static_cast<std::uint8_t>(oa * 255.0f + 0.5f)};
 }
 
 void fill(Image& image, const Shape& shape, const Fill& paint, double softness, double opacity) {
@@ -389,25 +393,29 @@ Image strip(const std::vector<Image>& frames) {
   if (frames.empty()) return Image();
   int w = frames.front().width(), h = frames.front().height();
   Image out(w * static_cast<int>(frames.size()), h);
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    for (int y = 0; y < std::min(h, frames[i].height()); ++y)
-      for (int x = 0; x < std::min(w, frames[i].width()); ++x)
-        out.set(static_cast<int>(i) * w + x, y, frames[i].at(x, y));
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Image& f = frames[i];
+    int cw = std::min(w, f.width());
+    for (int y = 0; y < std::min(h, f.height()); ++y)
+      std::copy_n(f.data() + static_cast<std::size_t>(y) * f.width(), cw,
+                  out.data() + static_cast<std::size_t>(y) * out.width() + i * w);
+  }
   return out;
 }
 
 Image frameOf(const Image& s, int frames, int index) {
-  if (frames <= 0) return Image();
+  if (frames <= 0 || index < 0 || index >= frames) return Image();
   int w = s.width() / frames;
   Image out(w, s.height());
   for (int y = 0; y < s.height(); ++y)
-    for (int x = 0; x < w; ++x) out.set(x, y, s.at(index * w + x, y));
+    std::copy_n(s.data() + static_cast<std::size_t>(y) * s.width() + index * w, w,
+                out.data() + static_cast<std::size_t>(y) * w);
   return out;
 }
 
 Colour mix(Colour a, Colour b, double t) {
-  t = clamp01(t);
-  auto m = [t](std::uint8_t p, std::uint8_t q) { return toByte(p + (q - p) * t); };
+  float f = static_cast<float>(clamp01(t));
+  auto m = [f](std::uint8_t p, std::uint8_t q) { return static_cast<std::uint8_t>(p + (q - p) * f + 0.5f); };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 

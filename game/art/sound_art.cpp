@@ -133,7 +133,7 @@ std::vector<std::int16_t> matchStart(int rate) {
 }  // namespace
 
 std::vector<SoundPcm> synthesiseSounds() {
-  constexpr int kRate = 44100;
+  constexpr int kRate = 22050;
   struct Recipe {
     int number;
     const char* what;

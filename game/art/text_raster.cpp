@@ -3,11 +3,19 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <mutex>
+
 #include "engine/core/log.h"
 #include "game/art/paint.h"
 
 namespace qv::art {
 namespace {
+
+// The font library is shared: starting it and opening or closing a font take turns.
+std::mutex& libraryMutex() {
+  static std::mutex m;
+  return m;
+}
 
 // The emoji font holds one bitmap strike; this size selects it.
 constexpr int kEmojiStrike = 109;
@@ -33,6 +41,7 @@ Image fromSurface(SDL_Surface* surface) {
 
 TextRaster::TextRaster(std::string regularFont, std::string boldFont, std::string emojiFont)
     : regular_(std::move(regularFont)), bold_(std::move(boldFont)), emojiFont_(std::move(emojiFont)) {
+  std::lock_guard lock(libraryMutex());
   if (TTF_Init() != 0) {
     logLine("art", std::string("the font library did not start: ") + TTF_GetError());
     return;
@@ -41,22 +50,30 @@ TextRaster::TextRaster(std::string regularFont, std::string boldFont, std::strin
 }
 
 TextRaster::~TextRaster() {
+  std::lock_guard lock(libraryMutex());
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (ready_) TTF_Quit();
 }
 
 TTF_Font* TextRaster::font(const std::string& path, int size, int outline) {
-  auto key = std::make_pair(path, std::make_pair(size, outline));
+  // One open font per file and outline; each text sets the size it needs.
+  auto key = std::make_pair(path, std::make_pair(0, outline));
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = ready_ ? TTF_OpenFont(path.c_str(), size) : nullptr;
-  if (!f && !warned_) {
-    logLine("art", "font " + path + " could not be opened; its pictures stay blank");
-    warned_ = true;
+  TTF_Font* f = it != fonts_.end() ? it->second : nullptr;
+  if (it == fonts_.end()) {
+    if (ready_) {
+      std::lock_guard lock(libraryMutex());
+      f = TTF_OpenFont(path.c_str(), size);
+      if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    }
+    if (!f && !warned_) {
+      logLine("art", "font " + path + " could not be opened; its pictures stay blank");
+      warned_ = true;
+    }
+    fonts_[key] = f;
   }
-  if (f && outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[key] = f;
+  if (f && TTF_SetFontSize(f, size) != 0) return nullptr;
   return f;
 }
 
@@ -74,7 +91,6 @@ Image TextRaster::text(const std::string& utf8, const TextLook& look) {
   int s = std::max(look.shadow, 0);
   Image body, ring;
   {
-    std::lock_guard lock(mutex_);
     body = plain(utf8, path, look.size, 0, look.colour);
     if (o > 0 && !body.empty()) ring = plain(utf8, path, look.size, o, look.outlineColour);
   }
@@ -91,7 +107,6 @@ Image TextRaster::text(const std::string& utf8, const TextLook& look) {
 }
 
 int TextRaster::fittingSize(const std::string& utf8, const TextLook& look, int maxWidth, int maxHeight) {
-  std::lock_guard lock(mutex_);
   TTF_Font* f = font(look.bold ? bold_ : regular_, look.size, 0);
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0 || w <= 0 || h <= 0) return look.size;
@@ -102,11 +117,7 @@ int TextRaster::fittingSize(const std::string& utf8, const TextLook& look, int m
 }
 
 Image TextRaster::emoji(const std::string& utf8, int size) {
-  Image glyph;
-  {
-    std::lock_guard lock(mutex_);
-    glyph = plain(utf8, emojiFont_, kEmojiStrike, 0, colours::white);
-  }
+  Image glyph = plain(utf8, emojiFont_, kEmojiStrike, 0, colours::white);
   if (glyph.empty()) return glyph;
   PixelBox ink = inkBox(glyph, 0);
   if (ink.empty()) return Image();

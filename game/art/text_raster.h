@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -24,8 +23,8 @@ struct TextLook {
 // Renders text and colour emoji into Images. Game code never draws text into pictures by
 // itself: this is the one place that asks the font library for glyph pixels, so the
 // letterings, glyph strips and emoji of the art kit share one font cache while the kit is
-// painted. Painters on several threads may share one: the font library is used by one at a
-// time.
+// painted. Painters on several threads each use their own: fonts are opened and closed one
+// at a time, and every open font belongs to one raster.
 class TextRaster {
  public:
   TextRaster(std::string regularFont, std::string boldFont, std::string emojiFont);
@@ -43,7 +42,6 @@ class TextRaster {
   Image emoji(const std::string& utf8, int size);
 
  private:
-  std::mutex mutex_;
   _TTF_Font* font(const std::string& path, int size, int outline);
   Image plain(const std::string& utf8, const std::string& path, int size, int outline,
               Colour colour);
