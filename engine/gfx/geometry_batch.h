@@ -26,11 +26,12 @@ class GeometryBatch {
  public:
   void begin(const PixelMapping& mapping);
   int vertex(double x, double y, SDL_Color colour, float u = 0, float v = 0);
+  // A vertex already in destination pixels.
+  int pixelVertex(double px, double py, SDL_Color colour);
   void triangle(int a, int b, int c);
   // Corners in order around the quad.
   void quad(int a, int b, int c, int d);
-  // How many destination pixels one layer unit spans at most (for curve smoothness).
-  double pixelScale() const;
+  const PixelMapping& mapping() const { return mapping_; }
   bool empty() const { return indices_.empty(); }
   // Draws and empties the batch; `texture` may be null for plain colour.
   void draw(SDL_Renderer* renderer, SDL_Texture* texture);

@@ -91,17 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DotCase{Layer::Gui, {100, 100, 100, 200}, 100, 200, 25, 50, 3, 50, 100},
                     DotCase{Layer::Gui, {0, 0, 10, 10}, 400, 800, 200, 100, 12, 100, 50}));
 
-TEST_F(HeadlessCanvas, BigCircleIsRound) {
-  canvas_->fillCircle(100, 200, 90, colours::red);
+TEST_F(HeadlessCanvas, CirclesAndRingsAreRound) {
+  canvas_->fillCircle(100, 100, 90, colours::red);
+  canvas_->outlineCircle(100, 300, 60, 6, colours::green);
+  canvas_->outlineCircle(100, 300, 30, 1, colours::yellow);
   const Image frame = finish();
-  const auto pixelAt = [&](double radius, double turn) {
+  const auto pixelAt = [&](double cy, double radius, double turn) {
     return frame.at(static_cast<int>(std::floor(100 + radius * std::cos(turn))),
-                    static_cast<int>(std::floor(200 - radius * std::sin(turn))));
+                    static_cast<int>(std::floor(cy - radius * std::sin(turn))));
   };
   for (int degrees = 0; degrees < 360; degrees += 7) {
     const double turn = degrees * M_PI / 180;
-    EXPECT_TRUE(near(pixelAt(88, turn), colours::red)) << degrees;
-    EXPECT_TRUE(near(pixelAt(92, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(100, 88, turn), colours::red)) << degrees;
+    EXPECT_TRUE(near(pixelAt(100, 92, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 60, turn), colours::green)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 55, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 65, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 27, turn), kBackground)) << degrees;
+  }
+  // The thin ring is closed: at every degree its pixel or a neighbour has it.
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    const int x = static_cast<int>(std::floor(100 + 30 * std::cos(degrees * M_PI / 180)));
+    const int y = static_cast<int>(std::floor(300 - 30 * std::sin(degrees * M_PI / 180)));
+    EXPECT_GT(countNot(frame, kBackground, x - 1, y - 1, x + 2, y + 2), 0) << degrees;
   }
 }
 
