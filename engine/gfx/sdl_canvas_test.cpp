@@ -380,7 +380,8 @@ TEST_F(HeadlessCanvas, PictureFromPngBytesIsNotBuiltIn) {
 
 TEST_F(HeadlessCanvas, PictureFromFileIsNotBuiltIn) {
   const std::string path = testing::TempDir() + "gfx_picture.png";
-  IMG_SavePNG(SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32), path.c_str());
+  const SurfacePtr picture7x5(SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32));
+  ASSERT_EQ(IMG_SavePNG(picture7x5.get(), path.c_str()), 0);
   const SpriteId picture = canvas_->addSpriteFromFile("p", path, 1, 0, 0);
   std::filesystem::remove(path);
   ASSERT_NE(picture, kNoSprite);
