@@ -7,7 +7,7 @@
 namespace qv {
 
 SDL_Color sdlColour(Colour colour, double alpha) {
-  const double a = std::clamp(alpha, 0.0, 1.0) * colour.a;
+  const double a = (alpha > 0 ? std::min(alpha, 1.0) : 0.0) * colour.a;  // NaN reads as 0
   return {colour.r, colour.g, colour.b, static_cast<Uint8>(std::lround(a))};
 }
 

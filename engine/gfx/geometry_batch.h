@@ -14,6 +14,7 @@ struct PixelMapping {
   double originY = 0;
   double scaleX = 1;
   double scaleY = 1;
+  int pixelRows = 0;  // the destination's height, for clipping work done row by row
 };
 
 // The colour SDL draws with: `colour` with its own alpha times `alpha` (clamped to 0..1).

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HeadlessCanvas, CirclesAndRingsAreRound) {
   canvas_->fillCircle(100, 100, 90, colours::red);
+  canvas_->fillCircle(100, 100, 1e12, colours::blue, 0);  // huge: clipped, not walked row by row
+  canvas_->fillCircle(100, 1e12, 5, colours::blue);      // far away: nothing
   canvas_->outlineCircle(100, 300, 60, 6, colours::green);
   canvas_->outlineCircle(100, 300, 30, 1, colours::yellow);
   const Image frame = finish();

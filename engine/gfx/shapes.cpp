@@ -41,8 +41,10 @@ void addEllipseBand(GeometryBatch& batch, double x, double y, double outer, doub
   const double cx = (x - m.originX) * m.scaleX, cy = (y - m.originY) * m.scaleY;
   const double sx = std::fabs(m.scaleX), sy = std::fabs(m.scaleY);
   const double outerRy = outer * sy;
-  const int firstRow = static_cast<int>(std::floor(cy - outerRy));
-  const int lastRow = static_cast<int>(std::ceil(cy + outerRy));
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(outerRy)) return;
+  const double rows = m.pixelRows;
+  const int firstRow = static_cast<int>(std::clamp(std::floor(cy - outerRy), 0.0, rows));
+  const int lastRow = static_cast<int>(std::clamp(std::ceil(cy + outerRy), 0.0, rows));
   for (int row = firstRow; row < lastRow; ++row) {
     const double dy = row + 0.5 - cy;
     const double out = halfWidth(outer * sx, outerRy, dy);
