@@ -1,0 +1,104 @@
+#include "game/rules/moves.h"
+
+#include "game/rules/fives.h"
+
+namespace qv::rules {
+
+TileList Dominoes_getValid(const Board& board, bool spinner4, const TileList& hand) {
+  if (board.empty()) return hand;
+  TileList valid;
+  const PipList open = Dominoes_getEndpoints(board, spinner4);
+  for (int i = 0; i < open.size(); ++i) {
+    for (Tile t : hand) {
+      if (t.shows(open[i])) valid.push_back(t);
+    }
+  }
+  return valid;
+}
+
+TileList Dominoes_getValid(const MatchState& state, const TileList& hand) {
+  return Dominoes_getValid(state.match, state.spinner4, hand);
+}
+
+std::uint32_t Dominoes_boneyardMask(const MatchState& state) {
+  if (!state.boneyard) return 0;
+  return kFullSetMask & ~(MatchState_handsMask(state) | state.match.tiles);
+}
+
+TileList Dominoes_getBoneyard(const MatchState& state, RandomSource& random) {
+  const TileList ordered = TileList_fromMask(Dominoes_boneyardMask(state));
+  std::array<Tile, kTileCount> tiles{};
+  const int n = ordered.size();
+  for (int i = 0; i < n; ++i) tiles[i] = ordered[i];
+  for (int i = 0; i + 1 < n; ++i) {
+    const int j = i + static_cast<int>(Random_below(random, static_cast<std::uint32_t>(n - i)));
+    std::swap(tiles[i], tiles[j]);
+  }
+  TileList shuffled;
+  for (int i = 0; i < n; ++i) shuffled.push_back(tiles[i]);
+  return shuffled;
+}
+
+int Dominoes_getNextPlayerTurn(const MatchState& state) {
+  const int n = state.validSeatCount();
+  if (n == 0) return -1;
+  if (!state.isSeat(state.playerTurn)) return 0;
+  return (state.playerTurn + 1) % n;
+}
+
+int Dominoes_whoPlayerDone(const MatchState& state) {
+  for (int i = 0; i < state.validSeatCount(); ++i) {
+    if (state.seats[i].hand.empty()) return i;
+  }
+  return -1;
+}
+
+bool Dominoes_isStuck(const MatchState& state) {
+  if (Dominoes_boneyardMask(state) != 0) return false;
+  if (state.match.empty()) return MatchState_handsMask(state) == 0;
+  const std::uint8_t open = Dominoes_getEndpoints(state.match, state.spinner4).mask;
+  for (const Seat& s : state.players()) {
+    for (Tile t : s.hand) {
+      if ((t.pipMask() & open) != 0) return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string_view> Dominoes_moveRefusal(const MatchState& state, const Move& move) {
+  if (!state.isSeat(move.seat)) return "the move names no seat of the match";
+  if (move.seat != state.playerTurn) return "it is not this player's turn";
+  if (move.isPass()) return std::nullopt;
+  if (!state.seats[move.seat].hand.contains(*move.tile)) return "the tile is not in the player's hand";
+  const Board& board = state.match;
+  if (board.empty()) return std::nullopt;
+  const bool side = move.key == LineKey::U || move.key == LineKey::D;
+  if (!board.has(move.key) || (side && !state.spinner4)) return "that line takes no tiles";
+  if (!move.tile->shows(board.line(move.key).back())) return "the tile does not show the open pip of that line";
+  return std::nullopt;
+}
+
+AppliedMove Dominoes_applyMove(MatchState& state, const Move& move) {
+  if (Dominoes_moveRefusal(state, move)) return {};
+  Seat& seat = state.seats[move.seat];
+  int points = 0;
+  if (!move.isPass()) {
+    // The key is ignored on the empty board; "L" is the line the opening options are listed on.
+    const LineKey key = state.match.empty() ? LineKey::L : move.key;
+    if (state.rules == Rules::AllFives) points = Dominoes_Fives_getPointsOfMove(state, *move.tile, key, seat.hand);
+    state.match = Dominoes_add(state.match, *move.tile, key);
+    seat.hand.remove(*move.tile);
+    seat.points += points;
+  }
+  state.playerTurn = Dominoes_getNextPlayerTurn(state);
+  return {true, points};
+}
+
+bool Dominoes_draw(MatchState& state, int seat, Tile tile) {
+  if (!state.isSeat(seat) || (Dominoes_boneyardMask(state) & tile.bit()) == 0) return false;
+  state.seats[seat].hand.push_back(tile);
+  ++state.boneyardDraw;
+  return true;
+}
+
+}  // namespace qv::rules
