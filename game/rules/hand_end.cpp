@@ -14,7 +14,7 @@ EndCheck Dominoes_endCheck(const MatchState& state) {
     return {fives ? HandEnd::RoundEnded : HandEnd::MatchWon, done};
   }
   if (Dominoes_isStuck(state)) return {HandEnd::Blocked, -1};
-  return {HandEnd::NextTurn, state.playerTurn};
+  return {HandEnd::NextTurn, state.isSeat(state.playerTurn) ? state.playerTurn : -1};
 }
 
 RoundScore Dominoes_Fives_roundEnd_score(const MatchState& state) {
