@@ -92,13 +92,19 @@ std::optional<DoubleAt> firstDouble(const Board& board) {
 
 }  // namespace
 
+void Board_place(Board& board, Tile tile, LineKey key) {
+  if (board.empty()) {
+    board = openingBoard(tile);
+    return;
+  }
+  if (!board.has(key)) return;
+  Line& line = board.line(key);
+  if (line.push_back(appendedPip(tile, line.back()))) board.tiles |= tile.bit();
+}
+
 Board Dominoes_add(const Board& board, Tile tile, LineKey key) {
-  if (board.empty()) return openingBoard(tile);
-  if (!board.has(key)) return board;
   Board next = board;
-  Line& line = next.line(key);
-  if (!line.push_back(appendedPip(tile, line.back()))) return board;
-  next.tiles |= tile.bit();
+  Board_place(next, tile, key);
   return next;
 }
 
@@ -128,16 +134,6 @@ Board Dominoes_reroot(const Board& board) {
   next.line(LineKey::D) = Line::single(p);
   next.spinner = Tile::fromPips(p, p);
   return next;
-}
-
-PipList Dominoes_getEndpoints(const Board& board, bool spinner4) {
-  PipList out;
-  for (LineKey k : kLineKeys) {
-    const bool side = k == LineKey::U || k == LineKey::D;
-    if (!board.has(k) || (side && !spinner4)) continue;
-    if (board.line(k).size() > 0) out.add(board.line(k).back());
-  }
-  return out;
 }
 
 LinePips Dominoes_getEndpoints_inMap(const Board& board) {

@@ -88,23 +88,27 @@ struct Board {
   bool operator==(const Board& other) const;
 };
 
-// Open pips, distinct and in line order; at most four.
+// Open pips, distinct and in line order; at most four, packed four bits each so the list stays in a register.
 struct PipList {
-  std::array<Pip, kLineCount> pips{};
+  std::uint16_t packed = 0;
   std::uint8_t count = 0;
   std::uint8_t mask = 0;  // bit p for pip p
 
   void add(Pip p) {
     if ((mask & (1u << p)) != 0 || count >= kLineCount) return;
-    pips[count++] = p;
+    packed = static_cast<std::uint16_t>(packed | (p << (4 * count)));
+    ++count;
     mask = static_cast<std::uint8_t>(mask | (1u << p));
   }
   int size() const { return count; }
-  Pip operator[](int i) const { return pips[i]; }
+  Pip operator[](int i) const { return static_cast<Pip>((packed >> (4 * i)) & 0xf); }
 };
 
 // The open pip of each present line, by line key.
 using LinePips = std::array<std::optional<Pip>, kLineCount>;
+
+// Places the tile as Dominoes_add does, changing the record in place.
+void Board_place(Board& board, Tile tile, LineKey key);
 
 // The record after the tile is placed on the line. On the empty board the tile opens the hand and the
 // key is ignored. No legality test is made; an absent key or a full line leaves the record unchanged.
@@ -116,7 +120,19 @@ Board Dominoes_reroot(const Board& board);
 bool Dominoes_needsReroot(const Board& board);
 
 // The distinct open pips in line order; "U" and "D" count only with `spinner4` (All Fives).
-PipList Dominoes_getEndpoints(const Board& board, bool spinner4);
+inline PipList Dominoes_getEndpoints(const Board& board, bool spinner4) {
+  PipList out;
+  if (board.empty()) return out;
+  const int lines = board.spinner && spinner4 ? kLineCount : 2;
+  for (int i = 0; i < lines; ++i) {
+    if (board.lines[i].size() > 0) out.add(board.lines[i].back());
+  }
+  return out;
+}
+// The tiles that can be played on the board, one bit per tile: all of them on the empty board.
+inline std::uint32_t Board_playableTiles(const Board& board, bool spinner4) {
+  return board.empty() ? kFullSetMask : Tiles_showing(Dominoes_getEndpoints(board, spinner4).mask);
+}
 // The open pip of every present line, "U" and "D" included whatever the rules.
 LinePips Dominoes_getEndpoints_inMap(const Board& board);
 

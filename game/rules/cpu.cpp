@@ -8,12 +8,7 @@ namespace qv::rules {
 namespace {
 
 bool hasPlayable(const MatchState& state, const TileList& hand) {
-  if (state.match.empty()) return !hand.empty();
-  const std::uint8_t open = Dominoes_getEndpoints(state.match, state.spinner4).mask;
-  for (Tile t : hand) {
-    if ((t.pipMask() & open) != 0) return true;
-  }
-  return false;
+  return (hand.mask() & Board_playableTiles(state.match, state.spinner4)) != 0;
 }
 
 // Draws from the boneyard, taking the tiles of a forward shuffle one at a time, until the hand holds a
@@ -23,13 +18,19 @@ void drawUntilPlayable(const MatchState& state, TileList& hand, TileList& drawn,
   std::array<Tile, kTileCount> left{};
   int n = 0;
   for (Tile t : boneyard) left[n++] = t;
+  RandomDraws draws(random);
   for (int i = 0; i < n; ++i) {
-    const int j = i + static_cast<int>(Random_below(random, static_cast<std::uint32_t>(n - i)));
+    const int j = i + static_cast<int>(draws.below(static_cast<std::uint32_t>(n - i)));
     std::swap(left[i], left[j]);
     hand.push_back(left[i]);
     drawn.push_back(left[i]);
     if (hasPlayable(state, hand)) return;
   }
+}
+
+// The option of highest priority, none when the hand has no playable tile.
+std::optional<Option> bestOption(const MatchState& state, const TileList& hand) {
+  return state.rules == Rules::AllFives ? Dominoes_Fives_bestOption(state, hand) : Dominoes_bestPriorityOption(state, hand);
 }
 
 }  // namespace
@@ -38,12 +39,14 @@ CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random) 
   CpuTurn turn;
   turn.move = Move::pass(state.playerTurn);
   if (!state.isSeat(state.playerTurn)) return turn;
-  TileList hand = state.seats[state.playerTurn].hand;
-  if (!hasPlayable(state, hand) && state.boneyard) drawUntilPlayable(state, hand, turn.drawn, random);
-  if (!hasPlayable(state, hand)) return turn;
-  const OptionList options = state.rules == Rules::AllFives ? Dominoes_Fives_getPriorityList(state, hand)
-                                                            : Dominoes_getPriorityList(state, hand);
-  if (const auto best = Dominoes_bestOption(options)) turn.move = Move::play(state.playerTurn, best->dominoe, best->line_key);
+  const TileList& hand = state.seats[state.playerTurn].hand;
+  auto best = bestOption(state, hand);
+  if (!best && state.boneyard) {
+    TileList grown = hand;
+    drawUntilPlayable(state, grown, turn.drawn, random);
+    best = bestOption(state, grown);
+  }
+  if (best) turn.move = Move::play(state.playerTurn, best->dominoe, best->line_key);
   return turn;
 }
 

@@ -8,10 +8,8 @@ int Dominoes_handSize(int seats) { return seats == 4 ? 6 : 7; }
 
 void Dominoes_redeal(MatchState& state, RandomSource& random) {
   std::array<Tile, kTileCount> set = Dominoes_list_full();
-  for (int i = 0; i + 1 < kTileCount; ++i) {
-    const int j = i + static_cast<int>(Random_below(random, static_cast<std::uint32_t>(kTileCount - i)));
-    std::swap(set[i], set[j]);
-  }
+  RandomDraws draws(random);
+  Random_shuffle(draws, set.data(), kTileCount);
   const int perSeat = Dominoes_handSize(state.validSeatCount());
   int next = 0;
   for (Seat& seat : state.players()) {
@@ -60,10 +58,16 @@ Result<MatchState> Dominoes_deal(Rules rules, std::span<const std::string> ids, 
   MatchState state;
   MatchState_setRules(state, rules);
   state.seatCount = static_cast<int>(ids.size());
-  for (std::size_t i = 0; i < ids.size(); ++i) state.seats[i] = Seat{ids[i], {}, 0};
+  for (std::size_t i = 0; i < ids.size(); ++i) state.seats[i].uid = ids[i];
+  Dominoes_restartMatch(state, random);
+  return state;
+}
+
+void Dominoes_restartMatch(MatchState& state, RandomSource& random) {
+  for (Seat& seat : state.players()) seat.points = 0;
   Dominoes_redeal(state, random);
   state.playerTurn = Dominoes_firstPlayerTurn(state);
-  return state;
+  state.startDocument.reset();
 }
 
 }  // namespace qv::rules

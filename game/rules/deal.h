@@ -22,6 +22,9 @@ void Dominoes_redeal(MatchState& state, RandomSource& random);
 // under Draw and Block a double ranks its pip and any other tile -1.
 int Dominoes_firstPlayerTurn(const MatchState& state);
 
+// A new match for the same seats and rules: every score 0, a fresh deal, the opener holds the turn.
+void Dominoes_restartMatch(MatchState& state, RandomSource& random);
+
 // A fresh match: 2 to 4 distinct, non-empty player ids in seat order; every score 0; the opener
 // holds the turn.
 Result<MatchState> Dominoes_deal(Rules rules, std::span<const std::string> ids, RandomSource& random);

@@ -8,12 +8,6 @@
 
 namespace qv::rules {
 
-int LineCounts::sum() const {
-  int total = 0;
-  for (const auto& c : byKey) total += c.value_or(0);
-  return total;
-}
-
 namespace {
 
 int scoreOf(int count) { return count % 5 == 0 ? count : 0; }
@@ -24,10 +18,39 @@ int attachedToSpinner(const Board& board) {
   return attached;
 }
 
-// Lists the options of one playable tile on a non-empty board.
-void appendTileOptions(const Board& board, bool spinner4, const LineCounts& counts, Tile tile, OptionList& out) {
+LineCounts linePointsOf(const Board& board, const OpenEndList& ends) {
+  LineCounts counts;
+  for (OpenEnd end : ends) {
+    if (end.centre && board.spinner) {
+      // The tiles whose owner is the spinner: the first of every line that holds one.
+      if (attachedToSpinner(board) < 2) counts.set(LineCounts::S, 2 * board.spinner->lo());
+    } else if (end.centre) {
+      for (LineKey k : {LineKey::L, LineKey::R}) {
+        if (board.line(k).size() == 1) counts.set(LineCounts::keyOf(k), board.line(k)[0]);
+      }
+    } else {
+      const Line& line = board.line(end.line);
+      counts.set(LineCounts::keyOf(end.line), line.endsWithDouble() ? 2 * line.back() : line.back());
+    }
+  }
+  return counts;
+}
+
+// What every option on one board is evaluated against: its open ends and their counts.
+struct FivesBoard {
+  FivesBoard(const Board& b, bool spinner4) : board(b), ends(Dominoe_getEndpoints_ins(b, spinner4)), counts(linePointsOf(b, ends)) {}
+  const Board& board;
+  OpenEndList ends;
+  LineCounts counts;
+};
+
+// Hands each option of one playable tile on a non-empty board to `take`, in listing order.
+template <class Take>
+void visitTileOptions(const FivesBoard& fives, Tile tile, Take&& take) {
   static constexpr LineKey kOriginKeys[] = {LineKey::L, LineKey::R};
-  for (OpenEnd end : Dominoes_getEndpointMatchs(board, spinner4, tile)) {
+  const Board& board = fives.board;
+  for (OpenEnd end : fives.ends) {
+    if (!Dominoe_canEndpointMatch(board, end, tile)) continue;
     std::span<const LineKey> candidates;
     if (end.centre) {
       candidates = board.spinner ? std::span<const LineKey>{kLineKeys} : std::span<const LineKey>{kOriginKeys};
@@ -41,14 +64,12 @@ void appendTileOptions(const Board& board, bool spinner4, const LineCounts& coun
       // The centre offers only its free sides; a taken side is offered by that line's outer tile.
       if (!tile.shows(open) || (end.centre && line.holdsTile())) continue;
       const Pip outer = tile.other(open);
-      LineCounts after = counts;
-      after.byKey[LineCounts::keyOf(k)] = tile.isDouble() ? 2 * outer : outer;
-      int sides = 0;
-      for (int key = LineCounts::L; key <= LineCounts::D; ++key) sides += after.byKey[key] ? 1 : 0;
+      LineCounts after = fives.counts;
+      after.set(LineCounts::keyOf(k), tile.isDouble() ? 2 * outer : outer);
       // The spinner stops counting once a second tile touches it.
-      if (sides > 1) after.byKey[LineCounts::S].reset();
+      if (after.sides() > 1) after.reset(LineCounts::S);
       const int points = scoreOf(after.sum());
-      out.push_back(Option{tile, k, points, points});
+      take(Option{tile, k, points, points});
     }
   }
 }
@@ -61,49 +82,51 @@ Option openingOption(Tile tile) {
 }  // namespace
 
 LineCounts Dominoes_Fives_getLinePoints(const Board& board, bool spinner4) {
-  LineCounts counts;
-  for (OpenEnd end : Dominoe_getEndpoints_ins(board, spinner4)) {
-    if (end.centre && board.spinner) {
-      if (attachedToSpinner(board) < 2) counts.byKey[LineCounts::S] = 2 * board.spinner->lo();
-    } else if (end.centre) {
-      for (LineKey k : {LineKey::L, LineKey::R}) {
-        if (board.line(k).size() == 1) counts.byKey[LineCounts::keyOf(k)] = board.line(k)[0];
-      }
-    } else {
-      const Line& line = board.line(end.line);
-      counts.byKey[LineCounts::keyOf(end.line)] = line.endsWithDouble() ? 2 * line.back() : line.back();
-    }
-  }
-  return counts;
+  return linePointsOf(board, Dominoe_getEndpoints_ins(board, spinner4));
 }
 
 LineCounts Dominoes_Fives_getLinePoints(const MatchState& state) {
   return Dominoes_Fives_getLinePoints(state.match, state.spinner4);
 }
 
-OptionList Dominoes_Fives_getPriorityList(const MatchState& state, const TileList& hand) {
-  OptionList options;
+namespace {
+
+// Hands every All Fives option of the hand to `take`, in listing order.
+template <class Take>
+void visitFivesOptions(const MatchState& state, const TileList& hand, Take&& take) {
   const Board& board = state.match;
   if (board.empty()) {
-    for (Tile t : hand) options.push_back(openingOption(t));
-    return options;
+    for (Tile t : hand) take(openingOption(t));
+    return;
   }
-  const LineCounts counts = Dominoes_Fives_getLinePoints(state);
-  for (Tile t : Dominoes_getValid(state, hand)) appendTileOptions(board, state.spinner4, counts, t, options);
+  const FivesBoard fives(board, state.spinner4);
+  Dominoes_visitValid(board, state.spinner4, hand, [&](Tile t) { visitTileOptions(fives, t, take); });
+}
+
+}  // namespace
+
+OptionList Dominoes_Fives_getPriorityList(const MatchState& state, const TileList& hand) {
+  OptionList options;
+  visitFivesOptions(state, hand, [&options](const Option& o) { options.push_back(o); });
   return options;
+}
+
+std::optional<Option> Dominoes_Fives_bestOption(const MatchState& state, const TileList& hand) {
+  BestOption best;
+  visitFivesOptions(state, hand, best);
+  return best.best;
 }
 
 int Dominoes_Fives_getPointsOfMove(const MatchState& state, Tile tile, LineKey key, const TileList& hand) {
   if (!hand.contains(tile)) return 0;
   const Board& board = state.match;
   if (board.empty()) return key == LineKey::L ? openingOption(tile).points : 0;
-  if ((tile.pipMask() & Dominoes_getEndpoints(board, state.spinner4).mask) == 0) return 0;
-  OptionList options;
-  appendTileOptions(board, state.spinner4, Dominoes_Fives_getLinePoints(state), tile, options);
-  for (const Option& o : options) {
-    if (o.line_key == key) return o.points;
-  }
-  return 0;
+  if ((tile.bit() & Board_playableTiles(board, state.spinner4)) == 0) return 0;
+  std::optional<int> points;
+  visitTileOptions(FivesBoard(board, state.spinner4), tile, [&](const Option& o) {
+    if (o.line_key == key && !points) points = o.points;
+  });
+  return points.value_or(0);
 }
 
 int Dominoes_Fives_whoPlayerDone(const MatchState& state) {

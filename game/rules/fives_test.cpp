@@ -24,7 +24,7 @@ TEST_P(FivesLinePoints, SumOfTheOpenEnds) {
   const CountCase& c = GetParam();
   const LineCounts counts = Dominoes_Fives_getLinePoints(test::board(c.record), true);
   EXPECT_EQ(counts.sum(), c.count) << c.record;
-  EXPECT_EQ(counts.byKey[LineCounts::S], c.s) << c.record;
+  EXPECT_EQ(counts.at(LineCounts::S), c.s) << c.record;
 }
 
 INSTANTIATE_TEST_SUITE_P(

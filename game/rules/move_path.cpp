@@ -8,7 +8,7 @@
 namespace qv::rules {
 
 EndCheck Dominoes_settle(MatchState& state) {
-  state.match = Dominoes_reroot(state.match);
+  if (Dominoes_needsReroot(state.match)) state.match = Dominoes_reroot(state.match);
   state.boneyardDraw = 0;
   return Dominoes_endCheck(state);
 }

@@ -5,14 +5,8 @@
 namespace qv::rules {
 
 TileList Dominoes_getValid(const Board& board, bool spinner4, const TileList& hand) {
-  if (board.empty()) return hand;
   TileList valid;
-  const PipList open = Dominoes_getEndpoints(board, spinner4);
-  for (int i = 0; i < open.size(); ++i) {
-    for (Tile t : hand) {
-      if (t.shows(open[i])) valid.push_back(t);
-    }
-  }
+  Dominoes_visitValid(board, spinner4, hand, [&valid](Tile t) { valid.push_back(t); });
   return valid;
 }
 
@@ -30,10 +24,8 @@ TileList Dominoes_getBoneyard(const MatchState& state, RandomSource& random) {
   std::array<Tile, kTileCount> tiles{};
   const int n = ordered.size();
   for (int i = 0; i < n; ++i) tiles[i] = ordered[i];
-  for (int i = 0; i + 1 < n; ++i) {
-    const int j = i + static_cast<int>(Random_below(random, static_cast<std::uint32_t>(n - i)));
-    std::swap(tiles[i], tiles[j]);
-  }
+  RandomDraws draws(random);
+  Random_shuffle(draws, tiles.data(), n);
   TileList shuffled;
   for (int i = 0; i < n; ++i) shuffled.push_back(tiles[i]);
   return shuffled;
@@ -43,7 +35,7 @@ int Dominoes_getNextPlayerTurn(const MatchState& state) {
   const int n = state.validSeatCount();
   if (n == 0) return -1;
   if (!state.isSeat(state.playerTurn)) return 0;
-  return (state.playerTurn + 1) % n;
+  return state.playerTurn + 1 < n ? state.playerTurn + 1 : 0;
 }
 
 int Dominoes_whoPlayerDone(const MatchState& state) {
@@ -55,14 +47,7 @@ int Dominoes_whoPlayerDone(const MatchState& state) {
 
 bool Dominoes_isStuck(const MatchState& state) {
   if (Dominoes_boneyardMask(state) != 0) return false;
-  if (state.match.empty()) return MatchState_handsMask(state) == 0;
-  const std::uint8_t open = Dominoes_getEndpoints(state.match, state.spinner4).mask;
-  for (const Seat& s : state.players()) {
-    for (Tile t : s.hand) {
-      if ((t.pipMask() & open) != 0) return false;
-    }
-  }
-  return true;
+  return (MatchState_handsMask(state) & Board_playableTiles(state.match, state.spinner4)) == 0;
 }
 
 std::optional<std::string_view> Dominoes_moveRefusal(const MatchState& state, const Move& move) {
@@ -86,7 +71,7 @@ AppliedMove Dominoes_applyMove(MatchState& state, const Move& move) {
     // The key is ignored on the empty board; "L" is the line the opening options are listed on.
     const LineKey key = state.match.empty() ? LineKey::L : move.key;
     if (state.rules == Rules::AllFives) points = Dominoes_Fives_getPointsOfMove(state, *move.tile, key, seat.hand);
-    state.match = Dominoes_add(state.match, *move.tile, key);
+    Board_place(state.match, *move.tile, key);
     seat.hand.remove(*move.tile);
     seat.points += points;
   }

@@ -22,6 +22,25 @@ struct Move {
   bool operator==(const Move&) const = default;
 };
 
+// Hands each playable tile of the hand to `visit` in the order Dominoes_getValid lists them.
+template <class Visit>
+void Dominoes_visitValid(const Board& board, bool spinner4, const TileList& hand, Visit&& visit) {
+  if (board.empty()) {
+    for (Tile t : hand) visit(t);
+    return;
+  }
+  const PipList open = Dominoes_getEndpoints(board, spinner4);
+  std::uint32_t taken = 0;
+  for (int i = 0; i < open.size(); ++i) {
+    const std::uint32_t fits = hand.mask() & Tiles_showing(static_cast<std::uint8_t>(1u << open[i])) & ~taken;
+    if (fits == 0) continue;
+    taken |= fits;
+    for (Tile t : hand) {
+      if ((fits & t.bit()) != 0) visit(t);
+    }
+  }
+}
+
 // The tiles of the hand that can be played now: every tile on the empty board; otherwise, for each
 // open pip in order and within it in hand order, the tiles showing it.
 TileList Dominoes_getValid(const Board& board, bool spinner4, const TileList& hand);

@@ -19,11 +19,11 @@ OpenEndList Dominoe_getEndpoints_ins(const Board& board, bool spinner4) {
   OpenEndList out;
   if (board.empty()) return out;
   // A lone first tile is open; otherwise the centre is open while one of its playable sides is free.
-  const bool lone = Board_tileCount(board) == 1;
-  if (lone || anyLineWithoutTile(board, board.spinner && spinner4)) out.add(OpenEnd::atCentre());
-  for (LineKey k : kLineKeys) {
-    if (board.has(k) && board.line(k).holdsTile()) out.add(OpenEnd::atLine(k));
+  const int count = board.spinner ? kLineCount : 2;
+  for (int i = 0; i < count; ++i) {
+    if (board.lines[i].holdsTile()) out.add(OpenEnd::atLine(kLineKeys[i]));
   }
+  if (out.empty() || anyLineWithoutTile(board, board.spinner && spinner4)) out.add(OpenEnd::atCentre());
   return out;
 }
 

@@ -3,7 +3,7 @@
 // as `endpoint`, in the order the table creates them: the centre tile first, then the outer tile of
 // "L", "R", "U" and "D".
 
-#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "game/rules/board.h"
@@ -21,17 +21,36 @@ struct OpenEnd {
   bool operator==(const OpenEnd&) const = default;
 };
 
-struct OpenEndList {
-  std::array<OpenEnd, kLineCount + 1> ends{};
-  std::uint8_t count = 0;
+// A set of open ends, always listed in table order (centre, "L", "R", "U", "D"), held as one bit each.
+class OpenEndList {
+ public:
+  void add(OpenEnd e) { bits_ = static_cast<std::uint8_t>(bits_ | bitOf(e)); }
+  bool contains(OpenEnd e) const { return (bits_ & bitOf(e)) != 0; }
+  int size() const { return std::popcount(bits_); }
+  bool empty() const { return bits_ == 0; }
 
-  void add(OpenEnd e) {
-    if (count < ends.size()) ends[count++] = e;
-  }
-  int size() const { return count; }
-  OpenEnd operator[](int i) const { return ends[i]; }
-  const OpenEnd* begin() const { return ends.data(); }
-  const OpenEnd* end() const { return ends.data() + count; }
+  class Iterator {
+   public:
+    explicit Iterator(std::uint8_t rest) : rest_(rest) {}
+    OpenEnd operator*() const {
+      const int bit = std::countr_zero(rest_);
+      return bit == 0 ? OpenEnd::atCentre() : OpenEnd::atLine(kLineKeys[bit - 1]);
+    }
+    Iterator& operator++() {
+      rest_ = static_cast<std::uint8_t>(rest_ & (rest_ - 1));
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return rest_ != other.rest_; }
+
+   private:
+    std::uint8_t rest_;
+  };
+  Iterator begin() const { return Iterator(bits_); }
+  Iterator end() const { return Iterator(0); }
+
+ private:
+  static std::uint8_t bitOf(OpenEnd e) { return static_cast<std::uint8_t>(e.centre ? 1u : 2u << LineKey_index(e.line)); }
+  std::uint8_t bits_ = 0;
 };
 
 // Every open end of the board.

@@ -9,11 +9,12 @@
 
 namespace qv::rules {
 
+// Plain members so that an option list does not clear its whole capacity on every call.
 struct Option {
   Tile dominoe;
-  LineKey line_key = LineKey::L;
-  int points = 0;    // what the move scores under All Fives
-  int priority = 0;  // the highest wins
+  LineKey line_key;
+  int points;    // what the move scores under All Fives
+  int priority;  // the highest wins
 
   bool operator==(const Option&) const = default;
 };
@@ -34,8 +35,16 @@ class OptionList {
   const Option* end() const { return options_.data() + count_; }
 
  private:
-  std::array<Option, kCapacity> options_{};
+  std::array<Option, kCapacity> options_;
   int count_ = 0;
+};
+
+// Keeps the first option of highest priority among those it is shown, in the order shown.
+struct BestOption {
+  std::optional<Option> best;
+  void operator()(const Option& o) {
+    if (!best || o.priority > best->priority) best = o;
+  }
 };
 
 // The priority of a tile under Draw and Block: a double ranks its pip, any other tile -1.
@@ -47,6 +56,8 @@ OptionList Dominoes_getPriorityList(const MatchState& state, const TileList& han
 
 // The option of highest priority; the first listed of equal ones.
 std::optional<Option> Dominoes_bestOption(const OptionList& options);
+// The best of Dominoes_getPriorityList, found without building the list (what the CPU plays).
+std::optional<Option> Dominoes_bestPriorityOption(const MatchState& state, const TileList& hand);
 
 // The tiles offered for the opening move: the tile of the single best option when its priority is
 // above the threshold (All Fives: 1, otherwise -1), else the tiles of every option, best first.

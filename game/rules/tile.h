@@ -18,7 +18,10 @@ namespace detail {
 struct TileTables {
   std::array<Pip, kTileCount> lo{};
   std::array<Pip, kTileCount> hi{};
+  std::array<std::uint8_t, kTileCount> pipMask{};
   std::array<std::array<std::uint8_t, kPipCount>, kPipCount> index{};
+  // By a mask of pips (bit p for pip p): the tiles that show any of them, one bit per tile.
+  std::array<std::uint32_t, 1 << kPipCount> showing{};
 };
 constexpr TileTables makeTileTables() {
   TileTables t{};
@@ -29,7 +32,13 @@ constexpr TileTables makeTileTables() {
       t.hi[i] = static_cast<Pip>(b);
       t.index[a][b] = static_cast<std::uint8_t>(i);
       t.index[b][a] = static_cast<std::uint8_t>(i);
+      t.pipMask[i] = static_cast<std::uint8_t>((1u << a) | (1u << b));
       ++i;
+    }
+  }
+  for (unsigned pips = 0; pips < t.showing.size(); ++pips) {
+    for (int tile = 0; tile < kTileCount; ++tile) {
+      if ((t.pipMask[tile] & pips) != 0) t.showing[pips] |= std::uint32_t{1} << tile;
     }
   }
   return t;
@@ -66,7 +75,7 @@ class Tile {
   constexpr Pip other(int pip) const { return lo() == pip ? hi() : lo(); }
   constexpr std::uint32_t bit() const { return std::uint32_t{1} << index_; }
   // The bit of each pip the tile shows, pip p at bit p.
-  constexpr std::uint8_t pipMask() const { return static_cast<std::uint8_t>((1u << lo()) | (1u << hi())); }
+  constexpr std::uint8_t pipMask() const { return detail::kTileTables.pipMask[index_]; }
   std::string text() const;
 
   constexpr bool operator==(const Tile&) const = default;
@@ -77,6 +86,11 @@ class Tile {
 };
 
 inline constexpr std::uint32_t kFullSetMask = (std::uint32_t{1} << kTileCount) - 1;
+// The seven doubles; their indices grow with their pip.
+inline constexpr std::uint32_t kDoublesMask = (1u << 0) | (1u << 7) | (1u << 13) | (1u << 18) | (1u << 22) | (1u << 25) | (1u << 27);
+
+// The tiles showing any pip of the mask (bit p for pip p), one bit per tile.
+constexpr std::uint32_t Tiles_showing(std::uint8_t pips) { return detail::kTileTables.showing[pips & 0x7f]; }
 
 // The pip of a character '0'..'6'.
 std::optional<Pip> Pip_fromChar(char c);
