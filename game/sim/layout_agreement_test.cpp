@@ -6,6 +6,7 @@
 
 #include "game/rules/board_json.h"
 #include "game/rules/open_ends.h"
+#include "game/sim/full_board.h"
 #include "game/sim/self_play.h"
 #include "game/table/board_layout.h"
 
@@ -74,6 +75,17 @@ TEST(LayoutAgreement, MarksMatchTheRulesOnEveryPositionOfSelfPlay) {
       EXPECT_GT(observer.positions, 40000);
     }
   }
+}
+
+TEST(LayoutAgreement, FullBoardOfAllTwentyEightTiles) {
+  const rules::Board board = SelfPlay_fullBoard();
+  EXPECT_EQ(rules::Dominoes_checkRecord(rules::Board_toJson(board)), std::nullopt) << rules::Board_toText(board);
+  EXPECT_EQ(board.tiles, rules::kFullSetMask);
+  const table::LaidOutBoard laid = table::Dominoes_toGame(board, true, {120, 640, 900, 10, 1070});
+  EXPECT_EQ(laid.count, rules::kTileCount);
+  int ends = 0;
+  for (const table::BoardTile& t : laid) ends += t.endpoint ? 1 : 0;
+  EXPECT_EQ(ends, rules::Dominoe_getEndpoints_ins(board, true).size());
 }
 
 }  // namespace

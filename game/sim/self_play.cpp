@@ -24,11 +24,11 @@ double ratio(long long a, long long b) { return b == 0 ? 0.0 : static_cast<doubl
 
 class MatchPlayer {
  public:
-  MatchPlayer(const SelfPlayOptions& options, SelfPlayTotals& totals, PositionObserver* observer)
-      : options_(options), totals_(totals), observer_(observer) {}
+  MatchPlayer(bool checkDocuments, SelfPlayTotals& totals, PositionObserver* observer)
+      : checkDocuments_(checkDocuments), totals_(totals), observer_(observer) {}
 
   void play(MatchState& state, RandomSource& random) {
-    if (options_.checkDocuments) receive(Dominoes_dealDocument(state), state);
+    if (checkDocuments_) receive(Dominoes_dealDocument(state), state);
     MatchState played;
     long long rounds = 1;
     for (;;) {
@@ -59,7 +59,7 @@ class MatchPlayer {
           state.seats[score.winner].points += score.gain;
           state = Dominoes_Fives_newRoundState(state, score.winner, random);
           ++rounds;
-          if (options_.checkDocuments) receive(Dominoes_dealDocument(state), state);
+          if (checkDocuments_) receive(Dominoes_dealDocument(state), state);
           break;
         }
       }
@@ -73,7 +73,7 @@ class MatchPlayer {
     totals_.draws += turn.drawn.size();
     ++totals_.moves;
     totals_.passes += turn.move.isPass() ? 1 : 0;
-    if (!options_.checkDocuments) {
+    if (!checkDocuments_) {
       Dominoes_applyMove(state, turn.move);
       return;
     }
@@ -106,12 +106,17 @@ class MatchPlayer {
     totals_.winnerPoints += state.seats[winner].points;
   }
 
-  const SelfPlayOptions& options_;
+  bool checkDocuments_;
   SelfPlayTotals& totals_;
   PositionObserver* observer_;
 };
 
 }  // namespace
+
+void SelfPlay_match(MatchState& state, RandomSource& random, SelfPlayTotals& totals, bool checkDocuments,
+                    PositionObserver* observer) {
+  MatchPlayer(checkDocuments, totals, observer).play(state, random);
+}
 
 double SelfPlayTotals::avgWinnerPoints() const { return ratio(winnerPoints, matches - unfinished); }
 
@@ -120,14 +125,14 @@ SelfPlayTotals SelfPlay_run(const SelfPlayOptions& options, PositionObserver* ob
   const std::vector<std::string> ids(kSelfPlayIds.begin(), kSelfPlayIds.begin() + players);
   Xoshiro256 random(options.seed);
   SelfPlayTotals totals;
-  MatchPlayer player(options, totals, observer);
+
   auto dealt = Dominoes_deal(options.rules, ids, random);
   if (!dealt || options.matches <= 0) return totals;
   // Every match after the first is a rematch of the same seats, dealt afresh.
   MatchState match = std::move(dealt).value();
   for (long long m = 0; m < options.matches; ++m) {
     if (m > 0) Dominoes_restartMatch(match, random);
-    player.play(match, random);
+    SelfPlay_match(match, random, totals, options.checkDocuments, observer);
     ++totals.matches;
   }
   return totals;

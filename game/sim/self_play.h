@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/rules/match_state.h"
+#include "game/rules/random.h"
 
 namespace qv::sim {
 
@@ -45,6 +46,10 @@ class PositionObserver {
 
 // Ids of the self-play seats: the local seat, then "CPU_1" to "CPU_3", as in a match against the CPU.
 inline constexpr std::array<const char*, rules::kMaxSeats> kSelfPlayIds{"local", "CPU_1", "CPU_2", "CPU_3"};
+
+// Plays one dealt match to its end, adding to the totals (not to `matches`).
+void SelfPlay_match(rules::MatchState& state, rules::RandomSource& random, SelfPlayTotals& totals,
+                    bool checkDocuments = false, PositionObserver* observer = nullptr);
 
 // Plays the matches; players outside 2..4 are brought into that range.
 SelfPlayTotals SelfPlay_run(const SelfPlayOptions& options, PositionObserver* observer = nullptr);
