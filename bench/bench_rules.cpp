@@ -59,23 +59,25 @@ const std::vector<MatchState>& positions(Rules rules) {
   return states;
 }
 
-void BM_getValid(benchmark::State& bench) {
-  const auto& states = positions(Rules::Draw);
+// Runs `rule` on the turn holder's hand of one real position after another.
+template <class Rule>
+void onPositions(benchmark::State& bench, Rules rules, Rule rule) {
+  const auto& states = positions(rules);
   std::size_t i = 0;
   for (auto _ : bench) {
     const MatchState& s = states[i++ % states.size()];
-    benchmark::DoNotOptimize(Dominoes_getValid(s, s.seats[s.playerTurn].hand));
+    benchmark::DoNotOptimize(rule(s, s.seats[s.playerTurn].hand));
   }
+}
+
+void BM_getValid(benchmark::State& bench) {
+  onPositions(bench, Rules::Draw, [](const MatchState& s, const TileList& hand) { return Dominoes_getValid(s, hand); });
 }
 BENCHMARK(BM_getValid);
 
 void BM_Fives_getPriorityList(benchmark::State& bench) {
-  const auto& states = positions(Rules::AllFives);
-  std::size_t i = 0;
-  for (auto _ : bench) {
-    const MatchState& s = states[i++ % states.size()];
-    benchmark::DoNotOptimize(Dominoes_Fives_getPriorityList(s, s.seats[s.playerTurn].hand));
-  }
+  onPositions(bench, Rules::AllFives,
+              [](const MatchState& s, const TileList& hand) { return Dominoes_Fives_getPriorityList(s, hand); });
 }
 BENCHMARK(BM_Fives_getPriorityList);
 

@@ -1,23 +1,19 @@
 #include "game/table/board_tile.h"
 
+#include <algorithm>
+
 namespace qv::table {
 
 namespace {
+// Slots run left, up, right, down: a quarter turn counterclockwise moves each side's content to the
+// slot before it (left takes up's), clockwise to the slot after it.
 template <class T>
 void rotateSlotsCounterclockwise(std::array<T, 4>& slots) {
-  const T left = slots[kSlotLeft];
-  slots[kSlotLeft] = slots[kSlotUp];
-  slots[kSlotUp] = slots[kSlotRight];
-  slots[kSlotRight] = slots[kSlotDown];
-  slots[kSlotDown] = left;
+  std::rotate(slots.begin(), slots.begin() + 1, slots.end());
 }
 template <class T>
 void rotateSlotsClockwise(std::array<T, 4>& slots) {
-  const T down = slots[kSlotDown];
-  slots[kSlotDown] = slots[kSlotRight];
-  slots[kSlotRight] = slots[kSlotUp];
-  slots[kSlotUp] = slots[kSlotLeft];
-  slots[kSlotLeft] = down;
+  std::rotate(slots.begin(), slots.begin() + 3, slots.end());
 }
 template <class T>
 void swapOppositeSlots(std::array<T, 4>& slots) {
