@@ -1,0 +1,156 @@
+#include "game/rules/board.h"
+
+namespace qv::rules {
+
+char LineKey_char(LineKey k) {
+  static constexpr char kChars[kLineCount] = {'L', 'R', 'U', 'D'};
+  return kChars[LineKey_index(k) & 3];
+}
+
+std::string LineKey_text(LineKey k) { return std::string(1, LineKey_char(k)); }
+
+std::optional<LineKey> LineKey_fromText(std::string_view text) {
+  if (text.size() != 1) return std::nullopt;
+  for (LineKey k : kLineKeys) {
+    if (LineKey_char(k) == text[0]) return k;
+  }
+  return std::nullopt;
+}
+
+Line Line::reversed() const {
+  Line out;
+  for (int i = size_ - 1; i >= 0; --i) out.push_back(pips_[i]);
+  return out;
+}
+
+bool Line::append(const Line& tail) {
+  if (size_ + tail.size_ > kCapacity) return false;
+  for (int i = 0; i < tail.size_; ++i) pips_[size_++] = tail.pips_[i];
+  return true;
+}
+
+std::string Line::text() const {
+  std::string s;
+  s.reserve(size_);
+  for (int i = 0; i < size_; ++i) s.push_back(Pip_toChar(pips_[i]));
+  return s;
+}
+
+bool Line::operator==(const Line& other) const {
+  if (size_ != other.size_) return false;
+  for (int i = 0; i < size_; ++i) {
+    if (pips_[i] != other.pips_[i]) return false;
+  }
+  return true;
+}
+
+bool Board::operator==(const Board& other) const {
+  if (placed != other.placed) return false;
+  if (!placed) return true;
+  return origin == other.origin && spinner == other.spinner && lines == other.lines && tiles == other.tiles;
+}
+
+namespace {
+
+Board openingBoard(Tile tile) {
+  Board b;
+  b.placed = true;
+  b.origin = tile;
+  b.tiles = tile.bit();
+  if (tile.isDouble()) {
+    b.spinner = tile;
+    for (Line& line : b.lines) line = Line::single(tile.lo());
+  } else {
+    b.line(LineKey::L) = Line::single(tile.lo());
+    b.line(LineKey::R) = Line::single(tile.hi());
+  }
+  return b;
+}
+
+// The pip that placing `tile` on a line ending in `open` adds.
+Pip appendedPip(Tile tile, Pip open) {
+  if (tile.isDouble()) return tile.lo();
+  return open == tile.lo() ? tile.hi() : tile.lo();
+}
+
+struct DoubleAt {
+  LineKey key;
+  Pip pip;
+};
+
+// The first pair of equal neighbours, scanning "L", "R", "U", "D" from the centre outward.
+std::optional<DoubleAt> firstDouble(const Board& board) {
+  for (LineKey k : kLineKeys) {
+    if (!board.has(k)) continue;
+    const Line& line = board.line(k);
+    for (int i = 0; i + 1 < line.size(); ++i) {
+      if (line[i] == line[i + 1]) return DoubleAt{k, line[i]};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Board_place(Board& board, Tile tile, LineKey key) {
+  if (board.empty()) {
+    board = openingBoard(tile);
+    return;
+  }
+  if (!board.has(key)) return;
+  Line& line = board.line(key);
+  if (line.push_back(appendedPip(tile, line.back()))) board.tiles |= tile.bit();
+}
+
+Board Dominoes_add(const Board& board, Tile tile, LineKey key) {
+  Board next = board;
+  Board_place(next, tile, key);
+  return next;
+}
+
+bool Dominoes_needsReroot(const Board& board) {
+  return board.placed && !board.spinner && firstDouble(board).has_value();
+}
+
+Board Dominoes_reroot(const Board& board) {
+  if (!board.placed || board.spinner) return board;
+  const auto found = firstDouble(board);
+  // Only "L" and "R" exist without a spinner; a double elsewhere cannot be re-rooted.
+  if (!found || (found->key != LineKey::L && found->key != LineKey::R)) return board;
+
+  Board next = board;
+  next.line(found->key).pop_back();
+  Line chain = next.line(LineKey::L).reversed();
+  if (!chain.append(next.line(LineKey::R))) return board;
+  const Pip p = found->pip;
+  if (found->key == LineKey::L) {
+    next.line(LineKey::L) = Line::single(p);
+    next.line(LineKey::R) = chain;
+  } else {
+    next.line(LineKey::L) = chain.reversed();
+    next.line(LineKey::R) = Line::single(p);
+  }
+  next.line(LineKey::U) = Line::single(p);
+  next.line(LineKey::D) = Line::single(p);
+  next.spinner = Tile::fromPips(p, p);
+  return next;
+}
+
+LinePips Dominoes_getEndpoints_inMap(const Board& board) {
+  LinePips out{};
+  for (LineKey k : kLineKeys) {
+    if (board.has(k) && board.line(k).size() > 0) out[LineKey_index(k)] = board.line(k).back();
+  }
+  return out;
+}
+
+int Board_tileCount(const Board& board) {
+  if (!board.placed) return 0;
+  int count = 1;
+  for (LineKey k : kLineKeys) {
+    if (board.has(k) && board.line(k).size() > 1) count += board.line(k).size() - 1;
+  }
+  return count;
+}
+
+}  // namespace qv::rules

@@ -1,0 +1,68 @@
+#pragma once
+// An ordered list of distinct tiles (a hand, a list of playable tiles, a boneyard),
+// held inline with a mask of its members so that the play loop never allocates.
+
+#include <array>
+#include <cstdint>
+
+#include "game/rules/tile.h"
+
+namespace qv::rules {
+
+class TileList {
+ public:
+  TileList() = default;
+  TileList(std::initializer_list<Tile> tiles) {
+    for (Tile t : tiles) push_back(t);
+  }
+
+  // Appends a tile not in the list yet; false (and no change) for a tile already in it.
+  bool push_back(Tile t) {
+    if (contains(t) || count_ >= kTileCount) return false;
+    tiles_[count_++] = t;
+    mask_ |= t.bit();
+    return true;
+  }
+  // Removes the tile, keeping the order of the others; false when it is not in the list.
+  bool remove(Tile t) {
+    if (!contains(t)) return false;
+    int i = 0;
+    while (tiles_[i] != t) ++i;
+    for (; i + 1 < count_; ++i) tiles_[i] = tiles_[i + 1];
+    --count_;
+    mask_ &= ~t.bit();
+    return true;
+  }
+  void clear() {
+    count_ = 0;
+    mask_ = 0;
+  }
+
+  bool contains(Tile t) const { return (mask_ & t.bit()) != 0; }
+  int size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  Tile operator[](int i) const { return tiles_[i]; }
+  std::uint32_t mask() const { return mask_; }
+  const Tile* begin() const { return tiles_.data(); }
+  const Tile* end() const { return tiles_.data() + count_; }
+
+  bool operator==(const TileList& other) const {
+    if (count_ != other.count_) return false;
+    for (int i = 0; i < count_; ++i) {
+      if (tiles_[i] != other.tiles_[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::array<Tile, kTileCount> tiles_{};
+  std::uint8_t count_ = 0;
+  std::uint32_t mask_ = 0;
+};
+
+// The tiles of a mask in canonical order.
+TileList TileList_fromMask(std::uint32_t mask);
+// The sum of the pip totals of the tiles.
+int TileList_pipTotal(const TileList& tiles);
+
+}  // namespace qv::rules
