@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/entity.h"
+
+namespace qv::game {
+
+// The screen's background picture stretched over the whole view, behind everything else.
+class background : public qv::Entity {
+ public:
+  static constexpr int kDepth = 1;
+
+  void create() override;
+  void draw(qv::Canvas& canvas) override;
+};
+
+// Keeps the offset from `parrent` that it had when it first saw it, and takes the parent's
+// alpha as its own opacity; drawn at half scale. The profile section points it at its picture.
+class attached_parrent : public qv::Entity {
+ public:
+  qv::Ref<qv::Entity> parrent;
+
+  void create() override;
+  void step() override;
+
+ private:
+  bool hasOffset_ = false;
+  double offsetX_ = 0;
+  double offsetY_ = 0;
+};
+
+}  // namespace qv::game
