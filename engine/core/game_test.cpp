@@ -12,6 +12,12 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+AsyncEvent reply(RequestId id) {
+  AsyncEvent e;
+  e.id = id;
+  return e;
+}
+
 // Writes every event it receives, with the frame number, into a shared log.
 class Recorder : public Entity {
  public:
@@ -44,7 +50,7 @@ class GameTest : public ::testing::Test {
 TEST_F(GameTest, FrameRunsItsPhasesInOrder) {
   auto r = game.create<Recorder>(0, 0, &log);
   r->setTimer(0, 1);
-  game.postAsync({.kind = AsyncKind::Custom, .id = 7});
+  game.postAsync(reply(7));
   game.step();
   EXPECT_EQ(log, (Log{"r:create@0", "r:async7@0", "r:begin@0", "r:timer0@0", "r:step@0",
                       "r:end@0", "r:draw@0", "r:gui@0"}));
@@ -193,7 +199,7 @@ TEST_F(GameTest, ScreenChangeKeepsPersistentEntitiesAndStartsEveryoneOnce) {
   EXPECT_EQ(count("k:destroyed@1"), 0);
   EXPECT_EQ(count("k:screen@1"), 1);
   EXPECT_EQ(count("b:screen@1"), 1);
-  EXPECT_EQ(count("b:create@1"), 1);
+  EXPECT_EQ(count("r:create@1"), 1);  // named after create() ran
   EXPECT_EQ(game.roomWidth(), 300);
   EXPECT_EQ(game.canvas().guiWidth(), 300);
   // The change happens after the step phase: the old screen's entity stepped this frame.
@@ -216,7 +222,7 @@ class Asker : public Entity {
     if (asked != kNoRequest) return;
     asked = game().requestIds().next();
     askedIn = game().frame();
-    game().postAsync({.kind = AsyncKind::Custom, .id = asked});
+    game().postAsync(reply(asked));
   }
   void async(const AsyncEvent& e) override {
     if (e.id == asked) answeredIn = game().frame();
@@ -269,7 +275,7 @@ TEST(TwoGames, SteppedInTurnWithoutTouchingEachOther) {
   auto pb = b.create<CurrentProbe>(0, 0);
   auto la = a.create<Listener>(0, 0);
   auto lb = b.create<Listener>(0, 0);
-  a.postAsync({.id = 1});
+  a.postAsync(reply(1));
   for (int i = 0; i < 3; ++i) {
     a.step();
     b.step();

@@ -34,17 +34,18 @@ void Input::feedPointerUp(double windowX, double windowY) {
 void Input::feedKey(int key) {
   keysPressed_.push_back(key);
   lastKey_ = key;
-  if (key == keys::Backspace && !typed_.empty()) {
+  std::string& typed = capturing_ ? captured_ : typed_;
+  if (key == keys::Backspace && !typed.empty()) {
     // Remove one whole UTF-8 character.
-    std::size_t cut = typed_.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(typed_[cut]) & 0xC0) == 0x80) --cut;
-    typed_.erase(cut);
+    std::size_t cut = typed.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(typed[cut]) & 0xC0) == 0x80) --cut;
+    typed.erase(cut);
   }
 }
 
 void Input::feedText(const std::string& utf8) {
   if (utf8.empty()) return;
-  typed_ += utf8;
+  (capturing_ ? captured_ : typed_) += utf8;
   // The last character is the last whole UTF-8 sequence.
   std::size_t start = utf8.size() - 1;
   while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
@@ -56,6 +57,14 @@ void Input::setPositions(double guiX, double guiY, double roomX, double roomY) {
   pointer_.guiY = guiY;
   pointer_.roomX = roomX;
   pointer_.roomY = roomY;
+}
+
+void Input::consumePressAndKeys() {
+  keysPressed_.clear();
+  if (!pointer_.pressed) return;
+  pointer_.pressed = false;
+  pointer_.held = false;
+  pendingRelease_ = false;
 }
 
 void Input::endFrame() {

@@ -55,11 +55,22 @@ class Input {
   // Called by the game at the start of a frame with the mapping of the current canvas.
   void setPositions(double guiX, double guiY, double roomX, double roomY);
 
+  // --- a system dialog over the game takes the input ---
+  // Takes this frame's keys and pointer press from the game. A touch whose press was taken
+  // stays hidden (not held, no release) until it is lifted.
+  void consumePressAndKeys();
+  // While on, typed text and Backspace edit capturedText() instead of typedText(), so the
+  // game's buffer never sees what is typed into the dialog.
+  void setTextCapture(bool on) { capturing_ = on; }
+  std::string& capturedText() { return captured_; }
+
  private:
   Pointer pointer_;
   bool pendingRelease_ = false;
   std::vector<int> keysPressed_;
   std::string typed_;
+  bool capturing_ = false;
+  std::string captured_;
   int lastKey_ = 0;
   std::string lastChar_;
 };

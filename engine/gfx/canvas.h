@@ -120,6 +120,9 @@ class Canvas {
                                       double originX, double originY) = 0;
   virtual SpriteId addSpriteFromTarget(const std::string& name, TargetId target, int frames,
                                        double originX, double originY) = 0;
+  // A picture computed at run time (a mask, a crop): like addSprite, but not built in.
+  virtual SpriteId addSpriteFromImage(const std::string& name, const Image& strip, int frames,
+                                      double originX, double originY) = 0;
   virtual void deleteSprite(SpriteId id) = 0;
   virtual SpriteId findSprite(std::string_view name) const = 0;
   // nullptr for an unknown id.
@@ -165,6 +168,8 @@ class Canvas {
                                std::string_view characters, bool proportional,
                                int spacing) = 0;
   virtual FontId findFont(std::string_view name) const = 0;
+  // Fonts made for a while (a bubble's font) are released here; the strip sprite stays.
+  virtual void deleteFont(FontId id) = 0;
   virtual void drawText(double x, double y, std::string_view text, const TextStyle& style) = 0;
   // Unscaled size of the text as drawText would lay it out with this style's wrap and spacing.
   virtual double textWidth(std::string_view text, const TextStyle& style) const = 0;
@@ -181,6 +186,9 @@ class Canvas {
   virtual void drawTarget(TargetId id, double x, double y, double xscale = 1,
                           double yscale = 1, Colour colour = colours::white,
                           double alpha = 1) = 0;
+  // Copies the target's pixels (for picture work done on the CPU, such as masks); false when
+  // the backend has no pixels or the id is unknown.
+  virtual bool readTarget(TargetId id, Image& out) = 0;
 
  protected:
   int windowW_ = 450;

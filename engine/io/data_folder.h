@@ -21,9 +21,12 @@ class DataFolder {
   std::optional<std::filesystem::path> pathOf(std::string_view name) const;
 
   bool exists(std::string_view name) const;
+  // True once the file is gone; a file that was not there counts as removed.
   bool remove(std::string_view name) const;
+  // nullopt when missing or unreadable (the latter with a log line). Any bytes, not only text.
   std::optional<std::string> readText(std::string_view name) const;
   // Writes a temporary file and renames it into place, so a crash leaves the old file whole.
+  // Creates the folder on first use; files are readable by their owner only.
   bool writeText(std::string_view name, std::string_view content) const;
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,14 @@ struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  long timeoutMs = 30000;  // whole transfer; 0 means none (streams)
+  // Whole transfer. kDefaultTimeout means 30 s for a collected body and none for a stream
+  // (onData set); 0 means none.
+  static constexpr long kDefaultTimeout = -1;
+  long timeoutMs = kDefaultTimeout;
+  long connectTimeoutMs = 10000;
+  bool followRedirects = false;
+  // A collected body longer than this fails the request (streams are not limited).
+  std::size_t maxBodyBytes = std::size_t{16} << 20;
   // When set, the body is not collected: every chunk goes here, on the HTTP thread, as it
   // arrives (server-sent event streams). The reply event then carries an empty body.
   std::function<void(std::string_view chunk)> onData;
@@ -24,7 +32,9 @@ struct HttpRequest {
 
 // HTTP on libcurl's multi interface, on a thread of its own. request() returns at once; the
 // reply arrives as an AsyncEvent (kind Http, the request's id, status, HTTP status, body, url)
-// posted to the sink. No call ever waits on the network.
+// posted to the sink. No call ever waits on the network. Only http and https addresses are
+// fetched, TLS peers are verified. The sink and onData are called on the HTTP thread, never
+// from inside request() or cancel(); neither may destroy the client.
 class HttpClient {
  public:
   HttpClient(AsyncSink sink, RequestIds& ids);
@@ -33,7 +43,9 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   RequestId request(HttpRequest request);
-  // Stops a transfer; its reply arrives with status Cancelled.
+  // Stops a transfer; its reply arrives with status Cancelled. Once cancel() returns, the
+  // request's onData is not called again and no other reply for it is posted. An id that has
+  // already been answered (or is not this client's) is ignored.
   void cancel(RequestId id);
 
  private:

@@ -10,6 +10,9 @@ namespace qv {
 // driver; when no device opens, calls are accepted and do nothing (one log line).
 class Audio {
  public:
+  // Sounds that can play at once; more take a channel only by priority.
+  static constexpr int kChannels = 16;
+
   Audio();
   ~Audio();
   Audio(const Audio&) = delete;
@@ -19,7 +22,8 @@ class Audio {
   // Mono signed 16-bit samples at `sampleRate`; replaces a sound of the same number.
   void addSound(int number, const std::vector<std::int16_t>& samples, int sampleRate);
   bool hasSound(int number) const;
-  // A sound of higher priority may take the channel of a lower one when all are busy.
+  // Plays on a free channel; when all are busy, takes the channel of the lowest priority
+  // below `priority` (the oldest among equals), or plays nothing.
   void play(int number, int priority, bool loop);
   void stop(int number);
   void stopAll();

@@ -1,0 +1,55 @@
+#include "engine/gfx/geometry_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace qv {
+
+SDL_Color sdlColour(Colour colour, double alpha) {
+  const double a = std::clamp(alpha, 0.0, 1.0) * colour.a;
+  return {colour.r, colour.g, colour.b, static_cast<Uint8>(std::lround(a))};
+}
+
+void GeometryBatch::begin(const PixelMapping& mapping) {
+  mapping_ = mapping;
+  vertices_.clear();
+  indices_.clear();
+}
+
+int GeometryBatch::vertex(double x, double y, SDL_Color colour, float u, float v) {
+  const float px = static_cast<float>((x - mapping_.originX) * mapping_.scaleX);
+  const float py = static_cast<float>((y - mapping_.originY) * mapping_.scaleY);
+  vertices_.push_back({{px, py}, colour, {u, v}});
+  return static_cast<int>(vertices_.size()) - 1;
+}
+
+void GeometryBatch::triangle(int a, int b, int c) {
+  indices_.push_back(a);
+  indices_.push_back(b);
+  indices_.push_back(c);
+}
+
+void GeometryBatch::quad(int a, int b, int c, int d) {
+  triangle(a, b, c);
+  triangle(a, c, d);
+}
+
+double GeometryBatch::pixelScale() const {
+  return std::max(std::fabs(mapping_.scaleX), std::fabs(mapping_.scaleY));
+}
+
+void GeometryBatch::draw(SDL_Renderer* renderer, SDL_Texture* texture) {
+  if (!indices_.empty() &&
+      SDL_RenderGeometry(renderer, texture, vertices_.data(),
+                         static_cast<int>(vertices_.size()), indices_.data(),
+                         static_cast<int>(indices_.size())) != 0 &&
+      !failureReported_) {
+    std::fprintf(stderr, "gfx: drawing failed: %s\n", SDL_GetError());
+    failureReported_ = true;
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+}  // namespace qv

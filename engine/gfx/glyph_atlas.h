@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/sdl_handles.h"
+#include "engine/gfx/shapes.h"
+#include "engine/gfx/ttf_face.h"
+
+namespace qv {
+
+// A glyph ready to draw: where it lies in a texture and where it sits relative to the pen
+// and the top of its line. A glyph without ink (a space) has no texture.
+struct GlyphPicture {
+  SDL_Texture* texture = nullptr;
+  UvRect uv;
+  double offsetX = 0;
+  double offsetY = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// The glyphs of one TTF font, rasterised in white on first use and packed into shelf-filled
+// atlas pages, so text drawn every frame rasterises nothing after its first frame.
+class GlyphAtlas {
+ public:
+  GlyphAtlas(SDL_Renderer* renderer, const TtfFace& face);
+  const GlyphPicture& glyph(char32_t c);
+
+ private:
+  struct Page {
+    TexturePtr texture;
+    int shelfX = 0;
+    int shelfY = 0;
+    int shelfHeight = 0;
+  };
+  GlyphPicture rasterise(char32_t c);
+  // Finds room for a w x h picture; false when it cannot fit even a fresh page.
+  bool place(int w, int h, Page*& page, SDL_Rect& where);
+  bool addPage();
+
+  SDL_Renderer* renderer_;
+  const TtfFace& face_;
+  int pageSize_;
+  std::vector<Page> pages_;
+  std::unordered_map<char32_t, GlyphPicture> glyphs_;
+};
+
+}  // namespace qv

@@ -1,0 +1,278 @@
+#include "engine/gfx/sdl_canvas.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+
+namespace qv {
+
+namespace {
+
+void logSdlFailure(const char* what) { std::fprintf(stderr, "gfx: %s: %s\n", what, SDL_GetError()); }
+
+TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h) {
+  TexturePtr texture(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!texture) {
+    logSdlFailure("cannot make a render target");
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  return texture;
+}
+
+}  // namespace
+
+SdlCanvas::VideoSubsystem::~VideoSubsystem() {
+  if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlCanvas::SdlCanvas(VideoSubsystem video, WindowPtr window, SurfacePtr surface,
+                     RendererPtr renderer)
+    : video_(std::move(video)), window_(std::move(window)), surface_(std::move(surface)),
+      renderer_(std::move(renderer)) {
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::makeHeadless(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "gfx: headless canvas of %dx%d refused\n", width, height);
+    return nullptr;
+  }
+  // The software renderer needs a surface of its own; drawing goes to the frame texture.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
+  if (!renderer) {
+    logSdlFailure("cannot start the software renderer");
+    return nullptr;
+  }
+  std::unique_ptr<SdlCanvas> canvas(
+      new SdlCanvas(VideoSubsystem{}, nullptr, std::move(surface), std::move(renderer)));
+  canvas->startAtSize(width, height);
+  if (!canvas->makeFrameTexture()) return nullptr;
+  return canvas;
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::makeWindow(const std::string& title, int width,
+                                                 int height) {
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "gfx: window of %dx%d refused\n", width, height);
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logSdlFailure("no video");
+    return nullptr;
+  }
+  VideoSubsystem video(true);
+  WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE));
+  if (!window) {
+    logSdlFailure("cannot open a window");
+    return nullptr;
+  }
+  // No vsync: the game paces its own frames.
+  RendererPtr renderer(SDL_CreateRenderer(window.get(), -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) {
+    logSdlFailure("no renderer for the window");
+    return nullptr;
+  }
+  int w = width, h = height;
+  SDL_GetWindowSize(window.get(), &w, &h);
+  std::unique_ptr<SdlCanvas> canvas(
+      new SdlCanvas(std::move(video), std::move(window), nullptr, std::move(renderer)));
+  canvas->startAtSize(w, h);
+  if (!canvas->makeFrameTexture()) return nullptr;
+  return canvas;
+}
+
+void SdlCanvas::startAtSize(int w, int h) {
+  Canvas::resizeWindow(w, h);
+  setView({0, 0, static_cast<double>(w), static_cast<double>(h)});
+  setGuiSize(w, h);
+}
+
+bool SdlCanvas::makeFrameTexture() {
+  TexturePtr frame = makeTargetTexture(renderer_.get(), windowW_, windowH_);
+  if (!frame) return false;
+  SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+  frame_ = std::move(frame);
+  SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), destination());
+  return true;
+}
+
+void SdlCanvas::resizeWindow(int w, int h) {
+  const int oldW = windowW_, oldH = windowH_;
+  Canvas::resizeWindow(w, h);
+  if (windowW_ == oldW && windowH_ == oldH) return;
+  if (window_) {
+    int shownW = 0, shownH = 0;
+    SDL_GetWindowSize(window_.get(), &shownW, &shownH);
+    if (shownW != windowW_ || shownH != windowH_)
+      SDL_SetWindowSize(window_.get(), windowW_, windowH_);
+  }
+  if (!makeFrameTexture()) Canvas::resizeWindow(oldW, oldH);  // keep the old frame
+}
+
+bool SdlCanvas::pumpEvents(Input& input) {
+  if (!window_) return true;
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    const WindowChange change = events_.apply(event, windowW_, windowH_, input);
+    if (change.resized) resizeWindow(change.width, change.height);
+    if (change.quit) open = false;
+  }
+  return open;
+}
+
+void SdlCanvas::setTextInput(bool on) {
+  if (!window_) return;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+// --- frames ---
+
+SDL_Texture* SdlCanvas::destination() const {
+  SDL_Texture* target = targetTexture(currentTarget());
+  return target ? target : frame_.get();
+}
+
+void SdlCanvas::beginFrame(Colour clear) {
+  resetTarget();
+  inFrame_ = true;
+  SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(renderer_.get());
+}
+
+void SdlCanvas::endFrame() {
+  resetTarget();
+  inFrame_ = false;
+  if (window_) {
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  }
+  if (!pendingScreenshot_.empty()) {
+    writeScreenshot(pendingScreenshot_);
+    pendingScreenshot_.clear();
+  }
+}
+
+bool SdlCanvas::readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch) {
+  SDL_SetRenderTarget(renderer_.get(), source);
+  const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, format, pixels, pitch) == 0;
+  if (!read) logSdlFailure("cannot read pixels");
+  SDL_SetRenderTarget(renderer_.get(), destination());
+  return read;
+}
+
+bool SdlCanvas::saveScreenshot(const std::string& path) {
+  if (path.empty()) {
+    std::fprintf(stderr, "gfx: screenshot refused: no file name\n");
+    return false;
+  }
+  if (inFrame_) {
+    pendingScreenshot_ = path;
+    return true;
+  }
+  return writeScreenshot(path);
+}
+
+bool SdlCanvas::writeScreenshot(const std::string& path) {
+  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, windowW_, windowH_, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888));
+  if (!shot || !readPixels(frame_.get(), SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch))
+    return false;
+  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    std::fprintf(stderr, "gfx: cannot write screenshot %s: %s\n", path.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+// --- pictures ---
+
+bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Colour*>(strip.data()), strip.width(), strip.height(), 32,
+      strip.width() * static_cast<int>(sizeof(Colour)), SDL_PIXELFORMAT_RGBA32));
+  TexturePtr texture(surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface.get())
+                             : nullptr);
+  if (!texture) {
+    logSdlFailure("cannot upload a sprite");
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  if (spriteTextures_.size() <= static_cast<std::size_t>(id)) spriteTextures_.resize(id + 1);
+  spriteTextures_[id] = std::move(texture);
+  return true;
+}
+
+void SdlCanvas::onSpriteDeleted(SpriteId id) { spriteTextures_[id].reset(); }
+
+void SdlCanvas::onFontDeleted(FontId id) {
+  if (static_cast<std::size_t>(id) < atlases_.size()) atlases_[id].reset();
+}
+
+SDL_Texture* SdlCanvas::spriteTexture(SpriteId id) const {
+  if (liveSprite(id) == nullptr || static_cast<std::size_t>(id) >= spriteTextures_.size())
+    return nullptr;
+  return spriteTextures_[id].get();
+}
+
+// --- render targets ---
+
+bool SdlCanvas::onTargetCreated(TargetId id, int w, int h) {
+  TexturePtr texture = makeTargetTexture(renderer_.get(), w, h);
+  if (!texture) return false;
+  SDL_SetRenderTarget(renderer_.get(), texture.get());
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+  SDL_RenderClear(renderer_.get());
+  if (targetTextures_.size() <= static_cast<std::size_t>(id)) targetTextures_.resize(id + 1);
+  targetTextures_[id] = std::move(texture);
+  SDL_SetRenderTarget(renderer_.get(), destination());
+  return true;
+}
+
+void SdlCanvas::onTargetFreed(TargetId id) { targetTextures_[id].reset(); }
+
+void SdlCanvas::onTargetChanged() { SDL_SetRenderTarget(renderer_.get(), destination()); }
+
+SDL_Texture* SdlCanvas::targetTexture(TargetId id) const {
+  if (liveTarget(id) == nullptr || static_cast<std::size_t>(id) >= targetTextures_.size())
+    return nullptr;
+  return targetTextures_[id].get();
+}
+
+void SdlCanvas::clearTarget(Colour colour) {
+  SDL_SetRenderDrawColor(renderer_.get(), colour.r, colour.g, colour.b, colour.a);
+  SDL_RenderClear(renderer_.get());
+}
+
+bool SdlCanvas::readTarget(TargetId id, Image& out) {
+  const TargetSlot* slot = liveTarget(id);
+  SDL_Texture* texture = targetTexture(id);
+  if (slot == nullptr || texture == nullptr) return false;
+  Image pixels(slot->width, slot->height);
+  if (!readPixels(texture, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                  slot->width * static_cast<int>(sizeof(Colour))))
+    return false;
+  out = std::move(pixels);
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/gfx/canvas_base.h"
+#include "engine/gfx/geometry_batch.h"
+#include "engine/gfx/glyph_atlas.h"
+#include "engine/gfx/sdl_handles.h"
+#include "engine/gfx/shapes.h"
+#include "engine/gfx/window_events.h"
+
+namespace qv {
+
+// The SDL backend. Every frame is drawn into a frame texture the size of the window: headless,
+// by the software renderer with no display at all; with a window, by its renderer, the frame
+// then copied to the window. So the last finished frame can always be read for a screenshot.
+class SdlCanvas final : public CanvasBase {
+ public:
+  // nullptr with a log line when SDL cannot provide it.
+  static std::unique_ptr<SdlCanvas> makeHeadless(int width, int height);
+  static std::unique_ptr<SdlCanvas> makeWindow(const std::string& title, int width, int height);
+
+  void resizeWindow(int w, int h) override;
+  bool pumpEvents(Input& input) override;
+  void setTextInput(bool on) override;
+
+  void beginFrame(Colour clear) override;
+  void endFrame() override;
+  // Asked for during a frame, the picture is taken when the frame is finished.
+  bool saveScreenshot(const std::string& path) override;
+  bool hasPixels() const override { return true; }
+
+  void drawSprite(SpriteId id, int frame, double x, double y, double xscale, double yscale,
+                  double angle, Colour colour, double alpha) override;
+  void drawSpriteStretched(SpriteId id, int frame, double x, double y, double w, double h,
+                           Colour colour, double alpha) override;
+  void drawSpritePart(SpriteId id, int frame, double left, double top, double w, double h,
+                      double x, double y, double xscale, double yscale, Colour colour,
+                      double alpha) override;
+
+  void fillRect(double x1, double y1, double x2, double y2, Colour colour,
+                double alpha) override;
+  void outlineRect(double x1, double y1, double x2, double y2, double thickness, Colour colour,
+                   double alpha) override;
+  void fillCircle(double x, double y, double radius, Colour colour, double alpha) override;
+  void outlineCircle(double x, double y, double radius, double thickness, Colour colour,
+                     double alpha) override;
+  void drawLine(double x1, double y1, double x2, double y2, double width, Colour colour,
+                double alpha) override;
+  void triangleStrip(std::span<const Vertex> vertices, SpriteId texture, int frame) override;
+  void triangleFan(std::span<const Vertex> vertices, SpriteId texture, int frame) override;
+
+  void drawText(double x, double y, std::string_view text, const TextStyle& style) override;
+
+  void clearTarget(Colour colour) override;
+  void drawTarget(TargetId id, double x, double y, double xscale, double yscale, Colour colour,
+                  double alpha) override;
+  bool readTarget(TargetId id, Image& out) override;
+
+ protected:
+  bool onSpriteAdded(SpriteId id, const Image& strip) override;
+  void onSpriteDeleted(SpriteId id) override;
+  void onFontDeleted(FontId id) override;
+  bool onTargetCreated(TargetId id, int w, int h) override;
+  void onTargetFreed(TargetId id) override;
+  void onTargetChanged() override;
+
+ private:
+  // Holds the video subsystem for a window canvas; declared first so it is released last.
+  struct VideoSubsystem {
+    bool held = false;
+    VideoSubsystem() = default;
+    explicit VideoSubsystem(bool on) : held(on) {}
+    VideoSubsystem(VideoSubsystem&& other) noexcept : held(std::exchange(other.held, false)) {}
+    VideoSubsystem& operator=(VideoSubsystem&&) = delete;
+    ~VideoSubsystem();
+  };
+
+  SdlCanvas(VideoSubsystem video, WindowPtr window, SurfacePtr surface, RendererPtr renderer);
+  // Window, view and GUI layer all start at the frame's size.
+  void startAtSize(int w, int h);
+  bool makeFrameTexture();
+  SDL_Texture* destination() const;
+  PixelMapping mapping() const;
+  bool readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch);
+  bool writeScreenshot(const std::string& path);
+
+  SDL_Texture* spriteTexture(SpriteId id) const;
+  SDL_Texture* targetTexture(TargetId id) const;
+  UvRect frameUv(const SpriteSlot& sprite, int frame, double left, double top, double w,
+                 double h) const;
+  void drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
+                        SDL_Color colour);
+  GeometryBatch& startShape();
+  void finishShape(SDL_Texture* texture = nullptr);
+  void drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
+                    void (*add)(GeometryBatch&, std::span<const Vertex>, const UvRect&));
+  GlyphPicture glyphPicture(FontId id, const FontSlot& font, char32_t c);
+
+  VideoSubsystem video_;
+  WindowPtr window_;
+  SurfacePtr surface_;  // the headless renderer's (unused) own surface
+  RendererPtr renderer_;
+  TexturePtr frame_;
+  std::vector<TexturePtr> spriteTextures_;  // by sprite id
+  std::vector<TexturePtr> targetTextures_;  // by target id
+  std::vector<std::unique_ptr<GlyphAtlas>> atlases_;  // by font id, TTF fonts only
+  GeometryBatch batch_;
+  WindowEventTranslator events_;
+  bool inFrame_ = false;
+  std::string pendingScreenshot_;
+};
+
+}  // namespace qv

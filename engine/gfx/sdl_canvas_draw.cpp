@@ -1,0 +1,159 @@
+// Sprites, shapes and render targets on the SDL canvas.
+#include <algorithm>
+
+#include "engine/gfx/sdl_canvas.h"
+
+namespace qv {
+
+namespace {
+
+int wrapFrame(int frame, int frames) { return ((frame % frames) + frames) % frames; }
+
+}  // namespace
+
+PixelMapping SdlCanvas::mapping() const {
+  if (currentTarget() != kNoTarget) return {};  // the target's own pixels
+  if (layer_ == Layer::Room) {
+    const double w = view_.w > 0 ? view_.w : 1;
+    const double h = view_.h > 0 ? view_.h : 1;
+    return {view_.x, view_.y, windowW_ / w, windowH_ / h};
+  }
+  return {0, 0, windowW_ / guiW_, windowH_ / guiH_};
+}
+
+UvRect SdlCanvas::frameUv(const SpriteSlot& sprite, int frame, double left, double top,
+                          double w, double h) const {
+  const double frameLeft = wrapFrame(frame, sprite.info.frames) * sprite.info.width;
+  const double stripW = sprite.stripWidth, stripH = sprite.info.height;
+  return {static_cast<float>((frameLeft + left) / stripW), static_cast<float>(top / stripH),
+          static_cast<float>((frameLeft + left + w) / stripW),
+          static_cast<float>((top + h) / stripH)};
+}
+
+GeometryBatch& SdlCanvas::startShape() {
+  batch_.begin(mapping());
+  return batch_;
+}
+
+void SdlCanvas::finishShape(SDL_Texture* texture) { batch_.draw(renderer_.get(), texture); }
+
+void SdlCanvas::drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
+                                 SDL_Color colour) {
+  addQuad(startShape(), quad, uv, colour);
+  finishShape(texture);
+}
+
+// --- sprites ---
+
+void SdlCanvas::drawSprite(SpriteId id, int frame, double x, double y, double xscale,
+                           double yscale, double angle, Colour colour, double alpha) {
+  const SpriteSlot* sprite = liveSprite(id);
+  SDL_Texture* texture = spriteTexture(id);
+  if (sprite == nullptr || texture == nullptr) return;
+  const SpriteInfo& info = sprite->info;
+  const PlacedQuad quad{x,
+                        y,
+                        -info.originX * xscale,
+                        -info.originY * yscale,
+                        (info.width - info.originX) * xscale,
+                        (info.height - info.originY) * yscale,
+                        angle};
+  drawTexturedQuad(texture, quad, frameUv(*sprite, frame, 0, 0, info.width, info.height),
+                   sdlColour(colour, alpha));
+}
+
+void SdlCanvas::drawSpriteStretched(SpriteId id, int frame, double x, double y, double w,
+                                    double h, Colour colour, double alpha) {
+  const SpriteSlot* sprite = liveSprite(id);
+  SDL_Texture* texture = spriteTexture(id);
+  if (sprite == nullptr || texture == nullptr) return;
+  drawTexturedQuad(texture, {x, y, 0, 0, w, h, 0},
+                   frameUv(*sprite, frame, 0, 0, sprite->info.width, sprite->info.height),
+                   sdlColour(colour, alpha));
+}
+
+void SdlCanvas::drawSpritePart(SpriteId id, int frame, double left, double top, double w,
+                               double h, double x, double y, double xscale, double yscale,
+                               Colour colour, double alpha) {
+  const SpriteSlot* sprite = liveSprite(id);
+  SDL_Texture* texture = spriteTexture(id);
+  if (sprite == nullptr || texture == nullptr) return;
+  // Only the part inside the frame is drawn, where it would lie in the whole part.
+  const double partLeft = std::max(left, 0.0), partTop = std::max(top, 0.0);
+  const double partRight = std::min(left + w, static_cast<double>(sprite->info.width));
+  const double partBottom = std::min(top + h, static_cast<double>(sprite->info.height));
+  if (partRight <= partLeft || partBottom <= partTop) return;
+  const double drawX = x + (partLeft - left) * xscale, drawY = y + (partTop - top) * yscale;
+  drawTexturedQuad(
+      texture,
+      {drawX, drawY, 0, 0, (partRight - partLeft) * xscale, (partBottom - partTop) * yscale, 0},
+      frameUv(*sprite, frame, partLeft, partTop, partRight - partLeft, partBottom - partTop),
+      sdlColour(colour, alpha));
+}
+
+// --- shapes ---
+
+void SdlCanvas::fillRect(double x1, double y1, double x2, double y2, Colour colour,
+                         double alpha) {
+  addRect(startShape(), x1, y1, x2, y2, sdlColour(colour, alpha));
+  finishShape();
+}
+
+void SdlCanvas::outlineRect(double x1, double y1, double x2, double y2, double thickness,
+                            Colour colour, double alpha) {
+  addRectOutline(startShape(), x1, y1, x2, y2, thickness, sdlColour(colour, alpha));
+  finishShape();
+}
+
+void SdlCanvas::fillCircle(double x, double y, double radius, Colour colour, double alpha) {
+  addDisc(startShape(), x, y, radius, sdlColour(colour, alpha));
+  finishShape();
+}
+
+void SdlCanvas::outlineCircle(double x, double y, double radius, double thickness,
+                              Colour colour, double alpha) {
+  addRing(startShape(), x, y, radius, thickness, sdlColour(colour, alpha));
+  finishShape();
+}
+
+void SdlCanvas::drawLine(double x1, double y1, double x2, double y2, double width,
+                         Colour colour, double alpha) {
+  addLine(startShape(), x1, y1, x2, y2, width, sdlColour(colour, alpha));
+  finishShape();
+}
+
+void SdlCanvas::drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
+                             void (*add)(GeometryBatch&, std::span<const Vertex>,
+                                         const UvRect&)) {
+  SDL_Texture* picture = nullptr;
+  UvRect uv;
+  if (texture != kNoSprite) {
+    const SpriteSlot* sprite = liveSprite(texture);
+    picture = spriteTexture(texture);
+    if (sprite == nullptr || picture == nullptr) return;
+    uv = frameUv(*sprite, frame, 0, 0, sprite->info.width, sprite->info.height);
+  }
+  add(startShape(), vertices, uv);
+  finishShape(picture);
+}
+
+void SdlCanvas::triangleStrip(std::span<const Vertex> vertices, SpriteId texture, int frame) {
+  drawVertices(vertices, texture, frame, addStrip);
+}
+
+void SdlCanvas::triangleFan(std::span<const Vertex> vertices, SpriteId texture, int frame) {
+  drawVertices(vertices, texture, frame, addFan);
+}
+
+// --- render targets ---
+
+void SdlCanvas::drawTarget(TargetId id, double x, double y, double xscale, double yscale,
+                           Colour colour, double alpha) {
+  const TargetSlot* target = liveTarget(id);
+  SDL_Texture* texture = targetTexture(id);
+  if (target == nullptr || texture == nullptr || id == currentTarget()) return;
+  drawTexturedQuad(texture, {x, y, 0, 0, target->width * xscale, target->height * yscale, 0},
+                   {}, sdlColour(colour, alpha));
+}
+
+}  // namespace qv

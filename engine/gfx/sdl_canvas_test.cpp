@@ -1,0 +1,429 @@
+#include "engine/gfx/sdl_canvas.h"
+
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/gfx/canvas_factory.h"
+#include "engine/gfx/picture_decoder.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr Colour kBackground = Colour::rgb(0, 0, 40);
+
+bool near(Colour c, Colour want) {
+  return std::abs(c.r - want.r) < 40 && std::abs(c.g - want.g) < 40 &&
+         std::abs(c.b - want.b) < 40;
+}
+
+// A 200 x 400 headless canvas whose finished frames are read back through a screenshot.
+class HeadlessCanvas : public testing::Test {
+ protected:
+  void SetUp() override {
+    canvas_ = makeSdlHeadlessCanvas(200, 400);
+    ASSERT_TRUE(canvas_);
+    canvas_->beginFrame(kBackground);
+  }
+
+  std::string shotPath() const {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return testing::TempDir() + name + ".png";
+  }
+  // Finishes the frame and reads its screenshot.
+  Image finish() {
+    canvas_->endFrame();
+    const std::string path = shotPath();
+    EXPECT_TRUE(canvas_->saveScreenshot(path));
+    std::optional<Image> shot = loadPicture(path);
+    std::filesystem::remove(path);
+    return shot ? *shot : Image();
+  }
+  int countNot(const Image& image, Colour colour, int x0, int y0, int x1, int y1) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) count += near(image.at(x, y), colour) ? 0 : 1;
+    return count;
+  }
+
+  std::unique_ptr<Canvas> canvas_;
+};
+
+// --- layers ---
+
+struct DotCase {
+  Layer layer;
+  Rect view;
+  double guiW, guiH;
+  double x, y, radius;       // in layer units; the dot spans 6 window pixels
+  int windowX, windowY;      // where it must show
+};
+
+class DotPlacement : public HeadlessCanvas, public testing::WithParamInterface<DotCase> {};
+
+TEST_P(DotPlacement, RedDotLandsWhereTheLayerMapsIt) {
+  const DotCase& c = GetParam();
+  canvas_->setView(c.view);
+  canvas_->setGuiSize(c.guiW, c.guiH);
+  canvas_->setLayer(c.layer);
+  canvas_->fillCircle(c.x, c.y, c.radius, colours::red);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(c.windowX, c.windowY), colours::red));
+  EXPECT_TRUE(near(frame.at(c.windowX + 4, c.windowY), colours::red));
+  EXPECT_TRUE(near(frame.at(c.windowX + 9, c.windowY), kBackground));
+  EXPECT_TRUE(near(frame.at(c.windowX, c.windowY - 9), kBackground));
+  EXPECT_EQ(countNot(frame, kBackground, 0, 0, 200, 400),
+            countNot(frame, kBackground, c.windowX - 7, c.windowY - 7, c.windowX + 8,
+                     c.windowY + 8));  // nothing anywhere else
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, DotPlacement,
+    testing::Values(DotCase{Layer::Room, {0, 0, 200, 400}, 200, 400, 30, 40, 6, 30, 40},
+                    DotCase{Layer::Room, {100, 100, 100, 200}, 200, 400, 150, 200, 3, 100, 200},
+                    DotCase{Layer::Room, {-200, 0, 800, 1600}, 200, 400, 0, 400, 24, 50, 100},
+                    DotCase{Layer::Gui, {100, 100, 100, 200}, 100, 200, 25, 50, 3, 50, 100},
+                    DotCase{Layer::Gui, {0, 0, 10, 10}, 400, 800, 200, 100, 12, 100, 50}));
+
+TEST_F(HeadlessCanvas, BigCircleIsRound) {
+  canvas_->fillCircle(100, 200, 90, colours::red);
+  const Image frame = finish();
+  const auto pixelAt = [&](double radius, double turn) {
+    return frame.at(static_cast<int>(std::floor(100 + radius * std::cos(turn))),
+                    static_cast<int>(std::floor(200 - radius * std::sin(turn))));
+  };
+  for (int degrees = 0; degrees < 360; degrees += 7) {
+    const double turn = degrees * M_PI / 180;
+    EXPECT_TRUE(near(pixelAt(88, turn), colours::red)) << degrees;
+    EXPECT_TRUE(near(pixelAt(92, turn), kBackground)) << degrees;
+  }
+}
+
+// --- sprites ---
+
+struct TurnCase {
+  double angle, xscale;
+  int inkX, inkY;    // a point the bar must cover
+  int emptyX, emptyY;
+};
+
+class SpriteTurn : public HeadlessCanvas, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(SpriteTurn, BarPointsTheTurnedWay) {
+  const TurnCase& c = GetParam();
+  // A bar 20 long, 4 thick, its origin at the middle of its left end.
+  const SpriteId bar = canvas_->addSprite("bar", Image(20, 4, colours::red), 1, 0, 2);
+  canvas_->drawSprite(bar, 0, 100, 100, c.xscale, 1, c.angle);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(c.inkX, c.inkY), colours::red));
+  EXPECT_TRUE(near(frame.at(c.emptyX, c.emptyY), kBackground));
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, SpriteTurn,
+                         testing::Values(TurnCase{0, 1, 115, 100, 100, 85},
+                                         TurnCase{90, 1, 100, 85, 115, 100},
+                                         TurnCase{180, 1, 85, 100, 115, 100},
+                                         TurnCase{-90, 1, 100, 115, 100, 85},
+                                         TurnCase{0, -1, 85, 100, 115, 100},
+                                         TurnCase{90, -1, 100, 115, 100, 85}));
+
+TEST_F(HeadlessCanvas, FramesPartsAndStretching) {
+  Image strip(20, 10, colours::red);  // frame 0 red, frame 1 blue
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) strip.set(x, y, colours::blue);
+  const SpriteId two = canvas_->addSprite("two", strip, 2, 0, 0);
+  const SpriteId one = canvas_->addSprite("one", strip, 1, 0, 0);
+  canvas_->drawSprite(two, 1, 20, 20);
+  canvas_->drawSprite(two, 3, 20, 40);  // frames wrap around
+  canvas_->drawSpritePart(one, 0, 10, 0, 10, 10, 50, 50);
+  canvas_->drawSpritePart(one, 0, 5, 0, 10, 10, 50, 80, 2, 2);
+  canvas_->drawSpriteStretched(two, 0, 100, 100, 50, 30);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(25, 25), colours::blue));
+  EXPECT_TRUE(near(frame.at(35, 25), kBackground));
+  EXPECT_TRUE(near(frame.at(25, 45), colours::blue));
+  EXPECT_TRUE(near(frame.at(55, 55), colours::blue));
+  EXPECT_TRUE(near(frame.at(45, 55), kBackground));
+  EXPECT_TRUE(near(frame.at(62, 55), kBackground));
+  EXPECT_TRUE(near(frame.at(55, 90), colours::red));   // part columns 5..9, doubled
+  EXPECT_TRUE(near(frame.at(65, 90), colours::blue));  // part columns 10..14
+  EXPECT_TRUE(near(frame.at(71, 90), kBackground));
+  EXPECT_TRUE(near(frame.at(148, 128), colours::red));
+  EXPECT_TRUE(near(frame.at(152, 128), kBackground));
+}
+
+TEST_F(HeadlessCanvas, ColourAndAlphaModulateSprites) {
+  const SpriteId white = canvas_->addSprite("white", Image(10, 10, colours::white), 1, 0, 0);
+  canvas_->drawSprite(white, 0, 10, 10, 1, 1, 0, colours::green);
+  canvas_->drawSprite(white, 0, 30, 10, 1, 1, 0, colours::white, 0.5);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(15, 15), colours::green));
+  EXPECT_TRUE(near(frame.at(35, 15), Colour::rgb(128, 128, 148)));
+}
+
+TEST_F(HeadlessCanvas, TexturedFanMapsTheFrame) {
+  Image strip(20, 10, colours::red);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) strip.set(x, y, colours::green);
+  const SpriteId two = canvas_->addSprite("two", strip, 2, 0, 0);
+  const Vertex square[] = {{10, 10, colours::white, 0, 0},
+                           {90, 10, colours::white, 1, 0},
+                           {90, 90, colours::white, 1, 1},
+                           {10, 90, colours::white, 0, 1}};
+  canvas_->triangleFan(square, two, 1);
+  canvas_->triangleStrip(std::span(square, 3), kNoSprite, 0);  // plain white half over it
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(30, 70), colours::green));
+  EXPECT_TRUE(near(frame.at(70, 30), colours::white));
+  EXPECT_TRUE(near(frame.at(95, 50), kBackground));
+}
+
+// --- render targets ---
+
+TEST_F(HeadlessCanvas, TargetDrawsInItsOwnPixelsAndBack) {
+  canvas_->setView({0, 0, 400, 800});  // would halve everything on the room layer
+  const TargetId target = canvas_->createTarget(20, 20);
+  ASSERT_NE(target, kNoTarget);
+  canvas_->setTarget(target);
+  canvas_->clearTarget(Colour{0, 0, 0, 0});
+  canvas_->fillRect(0, 0, 10, 10, colours::green);
+  canvas_->resetTarget();
+  Image pixels;
+  ASSERT_TRUE(canvas_->readTarget(target, pixels));
+  EXPECT_EQ(pixels.at(5, 5), colours::green);
+  EXPECT_EQ(pixels.at(15, 15).a, 0);
+  const SpriteId copy = canvas_->addSpriteFromTarget("copy", target, 1, 0, 0);
+  ASSERT_NE(copy, kNoSprite);
+  EXPECT_FALSE(canvas_->spriteInfo(copy)->builtIn);
+  EXPECT_EQ(canvas_->spriteInfo(copy)->width, 20);
+  canvas_->setView({0, 0, 200, 400});
+  canvas_->drawTarget(target, 60, 60);
+  canvas_->drawSprite(copy, 0, 100, 100, 2, 2);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(65, 65), colours::green));
+  EXPECT_TRUE(near(frame.at(75, 75), kBackground));
+  EXPECT_TRUE(near(frame.at(118, 118), colours::green));
+  EXPECT_TRUE(near(frame.at(122, 122), kBackground));
+}
+
+// --- text ---
+
+TEST_F(HeadlessCanvas, CyrillicTextInksInsideItsMeasuredBox) {
+  TextStyle style;
+  style.font = canvas_->addTtfFont("sans", kSans, 24);
+  ASSERT_NE(style.font, kNoFont);
+  const std::string text = "Привет, Ёж";
+  const int w = static_cast<int>(canvas_->textWidth(text, style));
+  const int h = static_cast<int>(canvas_->textHeight(text, style));
+  ASSERT_GT(w, 60);
+  canvas_->drawText(20, 30, text, style);
+  const Image frame = finish();
+  const int inside = countNot(frame, kBackground, 20, 30, 20 + w, 30 + h);
+  EXPECT_GT(inside, 150);
+  EXPECT_EQ(countNot(frame, kBackground, 0, 0, 200, 400), inside);
+}
+
+TEST_F(HeadlessCanvas, WrappedTextTakesTwoLines) {
+  TextStyle style;
+  style.font = canvas_->addTtfFont("sans", kSans, 20);
+  const double oneWord = canvas_->textWidth("Привет", style);
+  const double oneLine = canvas_->textHeight("Привет мир", style);
+  style.wrapWidth = oneWord + 1;
+  EXPECT_DOUBLE_EQ(canvas_->textHeight("Привет мир", style), 2 * oneLine);
+  EXPECT_DOUBLE_EQ(canvas_->textWidth("Привет мир", style), oneWord);
+  style.lineSpacing = 50;
+  EXPECT_DOUBLE_EQ(canvas_->textHeight("Привет мир", style), 100);
+  canvas_->drawText(10, 10, "Привет мир", style);
+  const Image frame = finish();
+  EXPECT_GT(countNot(frame, kBackground, 10, 60, 200, 110), 20);  // the second line
+}
+
+TEST_F(HeadlessCanvas, AlignedTextCentresOnItsAnchor) {
+  TextStyle style;
+  style.font = canvas_->addTtfFont("sans", kSans, 20);
+  style.halign = HAlign::Center;
+  style.valign = VAlign::Middle;
+  canvas_->drawText(100, 200, "ШШШ", style);
+  const Image frame = finish();
+  const int w = static_cast<int>(canvas_->textWidth("ШШШ", style));
+  EXPECT_GT(countNot(frame, kBackground, 100 - w / 2, 190, 100, 210), 20);
+  EXPECT_GT(countNot(frame, kBackground, 100, 190, 100 + w / 2, 210), 20);
+  EXPECT_EQ(countNot(frame, kBackground, 0, 0, 100 - w / 2 - 2, 400), 0);
+  EXPECT_EQ(countNot(frame, kBackground, 100 + w / 2 + 2, 0, 200, 400), 0);
+}
+
+// Glyphs: 'i' inks columns 4-5, 'l' columns 2-7, ' ' is blank; each frame 10 x 10.
+Image glyphStrip() {
+  Image strip(30, 10);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 4; x < 6; ++x) strip.set(x, y, colours::white);
+    for (int x = 12; x < 18; ++x) strip.set(x, y, colours::white);
+  }
+  return strip;
+}
+
+struct GlyphFontCase {
+  bool proportional;
+  const char* text;
+  double width, height;
+};
+
+class SpriteFontMetrics : public testing::TestWithParam<GlyphFontCase> {};
+
+TEST_P(SpriteFontMetrics, SameOnEveryCanvas) {
+  const GlyphFontCase& c = GetParam();
+  for (auto& canvas : {makeNullCanvas(), makeSdlHeadlessCanvas(50, 50)}) {
+    TextStyle style;
+    const SpriteId strip = canvas->addSprite("glyphs", glyphStrip(), 3, 0, 0);
+    style.font = canvas->addSpriteFont("f", strip, "il ", c.proportional, 1);
+    EXPECT_DOUBLE_EQ(canvas->textWidth(c.text, style), c.width) << c.text;
+    EXPECT_DOUBLE_EQ(canvas->textHeight(c.text, style), c.height) << c.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SpriteFontMetrics,
+                         testing::Values(GlyphFontCase{true, "il", 9, 10},
+                                         GlyphFontCase{true, "i l", 20, 10},
+                                         GlyphFontCase{true, "ixl!", 9, 10},  // not in the font
+                                         GlyphFontCase{true, "i\nll", 13, 20},
+                                         GlyphFontCase{false, "il", 21, 10},
+                                         GlyphFontCase{false, "i l", 32, 10}));
+
+TEST_F(HeadlessCanvas, ProportionalGlyphsDrawTheirInkSideBySide) {
+  TextStyle style;
+  const SpriteId strip = canvas_->addSprite("glyphs", glyphStrip(), 3, 0, 0);
+  style.font = canvas_->addSpriteFont("f", strip, "il ", true, 1);
+  canvas_->drawText(10, 10, "il", style);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(11, 15), colours::white));  // i: 10..11
+  EXPECT_TRUE(near(frame.at(12, 15), kBackground));     // spacing
+  EXPECT_TRUE(near(frame.at(13, 15), colours::white));  // l: 13..18
+  EXPECT_TRUE(near(frame.at(18, 15), colours::white));
+  EXPECT_TRUE(near(frame.at(19, 15), kBackground));
+}
+
+// --- pictures made at run time ---
+
+std::vector<std::uint8_t> pngBytes(const Image& image) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Colour*>(image.data()), image.width(), image.height(), 32, image.width() * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  std::vector<std::uint8_t> buffer(1 << 16);
+  SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  EXPECT_EQ(IMG_SavePNG_RW(surface, out, 0), 0);
+  buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return buffer;
+}
+
+TEST_F(HeadlessCanvas, PictureFromPngBytesIsNotBuiltIn) {
+  Image strip(6, 4, colours::red);  // frames 3 x 4: red, then blue
+  for (int y = 0; y < 4; ++y)
+    for (int x = 3; x < 6; ++x) strip.set(x, y, colours::blue);
+  const SpriteId photo = canvas_->addSpriteFromBytes("photo", pngBytes(strip), 2, 1, 1);
+  ASSERT_NE(photo, kNoSprite);
+  const SpriteInfo* info = canvas_->spriteInfo(photo);
+  EXPECT_EQ(info->width, 3);
+  EXPECT_EQ(info->height, 4);
+  EXPECT_EQ(info->frames, 2);
+  EXPECT_FALSE(info->builtIn);
+  EXPECT_TRUE(canvas_->spriteInfo(canvas_->addSprite("art", strip, 2, 0, 0))->builtIn);
+  canvas_->drawSprite(photo, 1, 51, 51, 4, 4);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(55, 55), colours::blue));
+}
+
+TEST_F(HeadlessCanvas, PictureFromFileIsNotBuiltIn) {
+  const std::string path = testing::TempDir() + "gfx_picture.png";
+  IMG_SavePNG(SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32), path.c_str());
+  const SpriteId picture = canvas_->addSpriteFromFile("p", path, 1, 0, 0);
+  std::filesystem::remove(path);
+  ASSERT_NE(picture, kNoSprite);
+  EXPECT_EQ(canvas_->spriteInfo(picture)->width, 7);
+  EXPECT_FALSE(canvas_->spriteInfo(picture)->builtIn);
+}
+
+// --- failures ---
+
+TEST_F(HeadlessCanvas, BadInputIsRefused) {
+  const std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
+  EXPECT_EQ(canvas_->addSpriteFromBytes("junk", junk, 1, 0, 0), kNoSprite);
+  EXPECT_EQ(canvas_->addSpriteFromBytes("none", {}, 1, 0, 0), kNoSprite);
+  EXPECT_EQ(canvas_->addSpriteFromFile("missing", "/no/such/picture.png", 1, 0, 0), kNoSprite);
+  EXPECT_EQ(canvas_->addSprite("empty", Image(), 1, 0, 0), kNoSprite);
+  EXPECT_EQ(canvas_->addSprite("frameless", Image(4, 4), 0, 0, 0), kNoSprite);
+  EXPECT_EQ(canvas_->addSprite("thin", Image(4, 4), 5, 0, 0), kNoSprite);
+  EXPECT_EQ(canvas_->addSpriteFromTarget("t", 42, 1, 0, 0), kNoSprite);
+  EXPECT_EQ(canvas_->addTtfFont("missing", "/no/such/font.ttf", 20), kNoFont);
+  EXPECT_EQ(canvas_->addTtfFont("tiny", kSans, 0), kNoFont);
+  EXPECT_EQ(canvas_->addSpriteFont("f", 42, "ab", true, 0), kNoFont);
+  EXPECT_EQ(canvas_->createTarget(0, 10), kNoTarget);
+  EXPECT_EQ(canvas_->createTarget(10, -1), kNoTarget);
+  EXPECT_EQ(makeSdlHeadlessCanvas(0, 10), nullptr);
+  EXPECT_EQ(makeSdlHeadlessCanvas(10, -10), nullptr);
+  canvas_->endFrame();
+  EXPECT_FALSE(canvas_->saveScreenshot("/no/such/folder/shot.png"));
+}
+
+TEST_F(HeadlessCanvas, UnknownAndReleasedIdsDrawNothing) {
+  const SpriteId gone = canvas_->addSprite("gone", Image(8, 8, colours::red), 1, 0, 0);
+  canvas_->deleteSprite(gone);
+  const TargetId freed = canvas_->createTarget(8, 8);
+  canvas_->freeTarget(freed);
+  TextStyle style;
+  style.font = canvas_->addTtfFont("sans", kSans, 20);
+  canvas_->deleteFont(style.font);
+  const Vertex triangle[] = {{0, 0}, {50, 0}, {0, 50}};
+  for (SpriteId id : {gone, 999, -7}) {
+    canvas_->drawSprite(id, 0, 10, 10);
+    canvas_->drawSpriteStretched(id, 0, 10, 10, 50, 50);
+    canvas_->drawSpritePart(id, 0, 0, 0, 4, 4, 10, 10);
+    canvas_->triangleFan(triangle, id, 0);
+  }
+  canvas_->setTarget(freed);
+  canvas_->drawTarget(freed, 10, 10);
+  canvas_->drawText(10, 10, "Привет", style);
+  canvas_->drawText(10, 10, "Привет", TextStyle{});
+  EXPECT_EQ(canvas_->spriteInfo(gone), nullptr);
+  EXPECT_EQ(canvas_->findSprite("gone"), kNoSprite);
+  EXPECT_EQ(canvas_->findFont("sans"), kNoFont);
+  EXPECT_FALSE(canvas_->targetExists(freed));
+  const Image frame = finish();
+  EXPECT_EQ(countNot(frame, kBackground, 0, 0, 200, 400), 0);
+}
+
+TEST_F(HeadlessCanvas, ScreenshotAskedDuringAFrameShowsThatFrameFinished) {
+  canvas_->fillRect(0, 0, 200, 400, colours::green);
+  const std::string path = shotPath();
+  ASSERT_TRUE(canvas_->saveScreenshot(path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  canvas_->fillRect(0, 0, 100, 400, colours::red);
+  canvas_->endFrame();
+  const std::optional<Image> shot = loadPicture(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(shot->at(50, 50), colours::red));
+  EXPECT_TRUE(near(shot->at(150, 50), colours::green));
+}
+
+TEST_F(HeadlessCanvas, ResizedFrameKeepsDrawing) {
+  canvas_->endFrame();
+  canvas_->resizeWindow(120, 80);
+  canvas_->setView({0, 0, 120, 80});
+  canvas_->beginFrame(kBackground);
+  canvas_->fillCircle(110, 70, 4, colours::red);
+  const Image frame = finish();
+  EXPECT_EQ(frame.width(), 120);
+  EXPECT_EQ(frame.height(), 80);
+  EXPECT_TRUE(near(frame.at(110, 70), colours::red));
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,55 @@
+#include "engine/gfx/ttf_face.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdio>
+
+namespace qv {
+
+namespace {
+constexpr float kUnknownAdvance = -1;
+}
+
+std::unique_ptr<TtfFace> TtfFace::open(const std::string& path, int pointSize) {
+  if (pointSize <= 0) {
+    std::fprintf(stderr, "gfx: font %s refused: point size %d\n", path.c_str(), pointSize);
+    return nullptr;
+  }
+  // SDL_ttf counts its initialisations; every face holds one.
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "gfx: SDL_ttf cannot start: %s\n", TTF_GetError());
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
+  if (font == nullptr) {
+    std::fprintf(stderr, "gfx: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
+    TTF_Quit();
+    return nullptr;
+  }
+  return std::unique_ptr<TtfFace>(new TtfFace(font));
+}
+
+TtfFace::TtfFace(TTF_Font* font) : font_(font) { advances_.fill(kUnknownAdvance); }
+
+TtfFace::~TtfFace() {
+  TTF_CloseFont(font_);
+  TTF_Quit();
+}
+
+int TtfFace::ascent() const { return TTF_FontAscent(font_); }
+
+double TtfFace::advance(char32_t c) const {
+  if (c < kCachedChars && advances_[c] != kUnknownAdvance) return advances_[c];
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+  if (TTF_GlyphMetrics32(font_, c, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+  if (c < kCachedChars) advances_[c] = static_cast<float>(adv);
+  return adv;
+}
+
+double TtfFace::between(char32_t previous, char32_t c) const {
+  return TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
+}
+
+double TtfFace::lineHeight() const { return TTF_FontLineSkip(font_); }
+
+}  // namespace qv

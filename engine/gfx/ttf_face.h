@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/gfx/font_face.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace qv {
+
+// A TrueType font opened through SDL_ttf. Needs no video: the null canvas measures with it too.
+class TtfFace final : public FontFace {
+ public:
+  // nullptr with a log line when the file cannot be opened or the size is not positive.
+  static std::unique_ptr<TtfFace> open(const std::string& path, int pointSize);
+  ~TtfFace() override;
+  TtfFace(const TtfFace&) = delete;
+  TtfFace& operator=(const TtfFace&) = delete;
+
+  TTF_Font* font() const { return font_; }
+  int ascent() const;
+
+  bool draws(char32_t) const override { return true; }
+  double advance(char32_t c) const override;
+  double between(char32_t previous, char32_t c) const override;
+  double lineHeight() const override;
+
+ private:
+  explicit TtfFace(TTF_Font* font);
+
+  TTF_Font* font_;
+  // Advances of the commonest characters (Latin and Cyrillic), asked of FreeType once.
+  static constexpr char32_t kCachedChars = 0x600;
+  mutable std::array<float, kCachedChars> advances_;
+};
+
+}  // namespace qv

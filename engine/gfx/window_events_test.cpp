@@ -1,0 +1,133 @@
+#include "engine/gfx/window_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/input.h"
+#include "engine/gfx/canvas_factory.h"
+
+namespace qv {
+namespace {
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event key(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+class Translator : public testing::Test {
+ protected:
+  WindowChange apply(const SDL_Event& e) { return translator_.apply(e, 400, 800, input_); }
+  WindowEventTranslator translator_;
+  Input input_;
+};
+
+TEST_F(Translator, FirstFingerIsThePointerInWindowPixels) {
+  apply(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  apply(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is ignored
+  EXPECT_TRUE(input_.pointer().pressed);
+  EXPECT_DOUBLE_EQ(input_.pointer().windowX, 200);
+  EXPECT_DOUBLE_EQ(input_.pointer().windowY, 200);
+  apply(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+  EXPECT_DOUBLE_EQ(input_.pointer().windowX, 100);
+  EXPECT_DOUBLE_EQ(input_.pointer().windowY, 400);
+  input_.endFrame();
+  apply(finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+  EXPECT_TRUE(input_.pointer().held);
+  apply(finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+  EXPECT_TRUE(input_.pointer().released);
+}
+
+TEST_F(Translator, MouseDrivesThePointerUnlessMadeFromTouch) {
+  apply(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_TOUCH_MOUSEID));
+  EXPECT_FALSE(input_.pointer().held);
+  apply(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40));
+  EXPECT_TRUE(input_.pointer().pressed);
+  EXPECT_DOUBLE_EQ(input_.pointer().windowX, 30);
+  input_.endFrame();
+  apply(mouseButton(SDL_MOUSEBUTTONUP, 35, 45));
+  EXPECT_TRUE(input_.pointer().released);
+  EXPECT_DOUBLE_EQ(input_.pointer().windowY, 45);
+}
+
+TEST_F(Translator, KeysAndText) {
+  struct Case {
+    SDL_Keycode sym;
+    int game;
+  };
+  for (const Case& c : {Case{SDLK_a, 'a'}, Case{SDLK_s, 's'}, Case{SDLK_RETURN, keys::Enter},
+                        Case{SDLK_KP_ENTER, keys::Enter}, Case{SDLK_KP_7, '7'},
+                        Case{SDLK_BACKSPACE, keys::Backspace}, Case{SDLK_LEFT, keys::Left},
+                        Case{SDLK_F12, SDLK_F12}}) {
+    apply(key(c.sym));
+    EXPECT_EQ(input_.lastKey(), c.game) << c.sym;
+  }
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "Жa");
+  apply(text);
+  EXPECT_EQ(input_.typedText(), "Жa");
+}
+
+TEST_F(Translator, WindowChanges) {
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.data1 = 300;
+  resize.window.data2 = 500;
+  const WindowChange change = apply(resize);
+  EXPECT_TRUE(change.resized);
+  EXPECT_EQ(change.width, 300);
+  EXPECT_EQ(change.height, 500);
+  EXPECT_FALSE(change.quit);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_TRUE(apply(quit).quit);
+}
+
+// Runs under SDL's dummy video driver, so a window exists without a display.
+TEST(WindowCanvas, PumpsEventsIntoInputAndTheWindowSize) {
+  const std::unique_ptr<Canvas> canvas = makeSdlWindowCanvas("test", 300, 500);
+  if (!canvas) GTEST_SKIP() << "no video driver";
+  EXPECT_EQ(canvas->windowWidth(), 300);
+  Input input;
+  SDL_Event down = finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  SDL_PushEvent(&down);
+  EXPECT_TRUE(canvas->pumpEvents(input));
+  EXPECT_TRUE(input.pointer().held);
+  EXPECT_DOUBLE_EQ(input.pointer().windowX, 150);
+  canvas->resizeWindow(200, 100);
+  EXPECT_EQ(canvas->windowWidth(), 200);
+  canvas->beginFrame(colours::red);
+  canvas->endFrame();
+  const std::string path = testing::TempDir() + "window_shot.png";
+  EXPECT_TRUE(canvas->saveScreenshot(path));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(canvas->pumpEvents(input));
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,160 @@
+#include "engine/io/data_folder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void logFailure(const char* what, const fs::path& path, int error) {
+  std::fprintf(stderr, "quorvel: data folder: %s %s: %s\n", what, path.c_str(),
+               std::strerror(error));
+}
+
+bool isPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  }
+  return true;
+}
+
+bool writeAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
+void syncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::optional<std::string> readWhole(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) logFailure("cannot open", path, errno);
+    return std::nullopt;
+  }
+  std::string content;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      logFailure("cannot read", path, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+}  // namespace
+
+DataFolder::DataFolder(fs::path root) : root_(std::move(root)) {}
+
+fs::path DataFolder::defaultRoot() {
+  // Relative values of XDG_DATA_HOME are to be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    return fs::path(xdg) / "quorvel";
+  }
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] == '\0') {
+    if (const passwd* user = ::getpwuid(::getuid())) home = user->pw_dir;
+  }
+  if (!home || home[0] == '\0') return fs::path("quorvel-data");
+  return fs::path(home) / ".local" / "share" / "quorvel";
+}
+
+std::optional<fs::path> DataFolder::pathOf(std::string_view name) const {
+  if (!isPlainName(name)) {
+    std::fprintf(stderr, "quorvel: data folder: refused file name \"%.*s\"\n",
+                 static_cast<int>(name.size()), name.data());
+    return std::nullopt;
+  }
+  return root_ / fs::path(std::string(name));
+}
+
+bool DataFolder::exists(std::string_view name) const {
+  auto path = pathOf(name);
+  std::error_code ec;
+  return path && fs::is_regular_file(*path, ec);
+}
+
+bool DataFolder::remove(std::string_view name) const {
+  auto path = pathOf(name);
+  if (!path) return false;
+  if (::unlink(path->c_str()) == 0 || errno == ENOENT) return true;
+  logFailure("cannot remove", *path, errno);
+  return false;
+}
+
+std::optional<std::string> DataFolder::readText(std::string_view name) const {
+  auto path = pathOf(name);
+  if (!path) return std::nullopt;
+  return readWhole(*path);
+}
+
+bool DataFolder::writeText(std::string_view name, std::string_view content) const {
+  auto path = pathOf(name);
+  if (!path) return false;
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+  if (ec) {
+    logFailure("cannot create", root_, ec.value());
+    return false;
+  }
+  // A unique temporary name in the same folder, so the rename stays on one file system.
+  std::string temp = (root_ / ("." + std::string(name) + ".tmp-XXXXXX")).string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    logFailure("cannot create a temporary file in", root_, errno);
+    return false;
+  }
+  bool written = writeAll(fd, content);
+  int error = errno;
+  if (written && ::fsync(fd) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && ::rename(temp.c_str(), path->c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    logFailure("cannot write", *path, error);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncFolder(root_);
+  return true;
+}
+
+}  // namespace qv
