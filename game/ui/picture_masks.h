@@ -1,8 +1,5 @@
 #pragma once
 
-#include <map>
-#include <string>
-
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/image.h"
 
@@ -32,16 +29,15 @@ qv::SpriteId sprite_mask_crop(qv::SpriteId picture, int w, int h, int alignH, in
 // has the given origin. The source is deleted unless built in.
 qv::SpriteId sprite_mask_circle(qv::SpriteId picture, int w, int h, double originX,
                                 double originY);
-// Crops centred to the mask's size x scale and keeps the picture where the mask is opaque;
-// origin at the centre. The mask's pixels come from the mask registry below; a mask without
-// one there is taken as fully opaque (one log line). The source is deleted unless built in.
+// Crops centred to the mask's size x scale and keeps the picture only as far as the mask
+// (stretched to that size) is opaque; origin at the centre. The source is deleted unless built
+// in.
 qv::SpriteId sprite_mask_spr(qv::SpriteId picture, qv::SpriteId mask, double scale);
 
-// The canvas cannot read a picture's pixels back, so the art kit hands the pictures it means
-// as masks to this per-game registry as well, by picture name.
-struct MaskImages {
-  std::map<std::string, qv::Image> byName;
-};
-void registerMaskImage(const std::string& pictureName, qv::Image image);
+// The pixel work of the masks, on pictures in memory.
+// Clears every pixel outside the disc of `diameter` centred in the picture.
+void keepDisc(qv::Image& picture, double diameter);
+// Multiplies each pixel's opacity by the mask's (of the same size; missing pixels clear).
+void multiplyAlpha(qv::Image& picture, const qv::Image& mask);
 
 }  // namespace qv::game
