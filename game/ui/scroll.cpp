@@ -99,6 +99,11 @@ void Scroll::followDrag() {
 }
 
 void Scroll::glideOffset() {
+  // While another scroll of its group is dragged, that one's offsets are copied here.
+  if (Scroll_parallel* group = parallelObj.get()) {
+    Scroll* lead = group->leader();
+    if (lead && lead != this && lead->pressed) return;
+  }
   if (std::abs(pixels_transfer - pixels) <= kSettled) return;
   pixels_transfer += (pixels - pixels_transfer) / kGlideDivisor;
   porcent_transfer = move_lenght > 0 ? pixels_transfer / move_lenght * 100 : 0;

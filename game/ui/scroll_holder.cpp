@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/world.h"
 #include "game/ui/scroll.h"
 
 namespace qv::game {

@@ -1,5 +1,6 @@
 #include "game/ui/scroll_parent.h"
 
+#include "engine/core/world.h"
 #include "game/ui/scroll.h"
 
 namespace qv::game {
