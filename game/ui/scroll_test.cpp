@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/io/data_folder.h"
 #include "game/ui/scroll_buttons.h"
 #include "game/ui/scroll_parallel.h"
 #include "game/ui/scroll_slider.h"
@@ -259,6 +260,48 @@ TEST(RoomScroll, NestedScrollMovesWithItsOwnerAndSharesItsWindow) {
   EXPECT_NEAR(nested->y, 190, 0.2);
   EXPECT_NEAR(inner[2]->y, 190, 0.3);
   EXPECT_NEAR(inner[2].as<Scroll_parent>()->Ydraw, 90, 0.3);
+}
+
+}  // namespace
+}  // namespace qv::game
+
+namespace qv::game {
+namespace {
+
+// Reads a saved screenshot back as pixels through the canvas itself.
+Image screenPixels(Game& game, const std::string& path) {
+  Canvas& c = game.canvas();
+  SpriteId shot = c.addSpriteFromFile("shot", path, 1, 0, 0);
+  const SpriteInfo* info = c.spriteInfo(shot);
+  if (!info) return {};
+  TargetId t = c.createTarget(info->width, info->height);
+  c.setTarget(t);
+  c.clearTarget(colours::black);
+  c.drawSprite(shot, 0, 0, 0);
+  c.resetTarget();
+  Image pixels;
+  c.readTarget(t, pixels);
+  c.freeTarget(t);
+  return pixels;
+}
+
+TEST(ScrollWindow, ItemsAreCutAtTheWindowEdges) {
+  testing::TestGame g(/*pixels=*/true);
+  g.openScreen("list", 450, 800);
+  const SpriteId tall = g->canvas().addSprite("tall_red", Image(100, 300, colours::red), 1, 0, 0);
+  auto row = g->create<Scroll_holder_GUI>(0, 0);
+  row->sprite = tall;
+  Scroll_create_GUI(50, 100, 0, 300, 200, {row}, "V", 300, 0);
+  g.frames(2);
+  const std::string path = (g->files().root() / "scroll.png").string();
+  ASSERT_TRUE(g->canvas().saveScreenshot(path));
+  Image shot = screenPixels(g.game(), path);
+  ASSERT_EQ(shot.width(), 450);
+  EXPECT_EQ(shot.at(100, 150), colours::red);   // inside the window
+  EXPECT_EQ(shot.at(100, 290), colours::red);
+  EXPECT_NE(shot.at(100, 310), colours::red);   // below its bottom edge
+  EXPECT_NE(shot.at(100, 380), colours::red);
+  EXPECT_NE(shot.at(40, 150), colours::red);    // left of it
 }
 
 }  // namespace
