@@ -160,23 +160,12 @@ TEST(PictureMasks, CircleAndPictureMasksClearTheirOutside) {
 
   SpriteId disc = sprite_mask_circle(art, 100, 100, 50, 50);
   SpriteId masked = sprite_mask_spr(art, mask, 5);
-  auto pixelsOf = [&](SpriteId id) {
-    TargetId t = c.createTarget(100, 100);
-    c.setTarget(t);
-    c.clearTarget(Colour{0, 0, 0, 0});
-    c.drawSprite(id, 0, 50, 50);
-    c.resetTarget();
-    Image out;
-    c.readTarget(t, out);
-    c.freeTarget(t);
-    return out;
-  };
-  Image d = pixelsOf(disc);
+  Image d = testing::pixelsOf(c, disc, 100, 100, 50, 50);
   EXPECT_EQ(d.at(50, 50), colours::red);
   EXPECT_EQ(d.at(50, 3), colours::red);
   EXPECT_EQ(d.at(2, 2).a, 0);
   EXPECT_EQ(d.at(97, 97).a, 0);
-  Image m = pixelsOf(masked);
+  Image m = testing::pixelsOf(c, masked, 100, 100, 50, 50);
   EXPECT_EQ(m.at(20, 50), colours::red);
   EXPECT_EQ(m.at(80, 50).a, 0);
 }

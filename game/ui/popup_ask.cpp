@@ -13,11 +13,6 @@ void Popup_ask::create() {
   button_not = game().canvas().findSprite(pictures::kButtonNo);
 }
 
-void Popup_ask::step() {
-  Popup_system::step();
-  okScale = Tweetline_nullnulljumpjump(tween, 0.3, "", 0.5, 0.6);
-}
-
 void Popup_ask::endStep() {
   Popup_system::endStep();
   if (!acceptsPress()) return;
@@ -35,7 +30,7 @@ void Popup_ask::endStep() {
 void Popup_ask::drawGui(Canvas& canvas) {
   if (paused) return;
   Popup_system::drawGui(canvas);
-  drawButton(canvas, button_ok, x + 100, button_y, okScale, alpha, "OK");
+  drawButton(canvas, button_ok, x + 100, button_y, okButtonScale, alpha, "OK");
   drawButton(canvas, button_not, x - 100, button_y, 0.5, alpha, "NO");
 }
 

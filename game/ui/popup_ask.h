@@ -14,12 +14,8 @@ class Popup_ask : public Popup_system {
   qv::SpriteId button_not = qv::kNoSprite;
 
   void create() override;
-  void step() override;
   void endStep() override;
   void drawGui(qv::Canvas& canvas) override;
-
- private:
-  double okScale = 0.5;
 };
 
 }  // namespace qv::game

@@ -26,11 +26,6 @@ void Popup_ok::create() {
   button_spr = game().canvas().findSprite(pictures::kButtonOk);
 }
 
-void Popup_ok::step() {
-  Popup_system::step();
-  buttonScale = Tweetline_nullnulljumpjump(tween, 0.3, "", 0.5, 0.6);
-}
-
 void Popup_ok::endStep() {
   Popup_system::endStep();
   if (acceptsPress() && isPressedNear_gui(x, button_y, kPressRadius)) {
@@ -40,7 +35,7 @@ void Popup_ok::endStep() {
 }
 
 void Popup_ok::drawOkButton(Canvas& canvas, double atX) const {
-  drawButton(canvas, button_spr, atX, button_y, buttonScale, alpha, "OK");
+  drawButton(canvas, button_spr, atX, button_y, okButtonScale, alpha, "OK");
 }
 
 void Popup_ok::drawGui(Canvas& canvas) {

@@ -12,14 +12,11 @@ class Popup_ok : public Popup_system {
   qv::SpriteId button_spr = qv::kNoSprite;
 
   void create() override;
-  void step() override;
   void endStep() override;
   void drawGui(qv::Canvas& canvas) override;
 
  protected:
   void drawOkButton(qv::Canvas& canvas, double atX) const;
-  // The button pulse, advanced once a frame in step().
-  double buttonScale = 0.5;
 };
 
 // Draws a button picture, or a labelled disc when the picture is missing.

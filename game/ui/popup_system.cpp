@@ -56,6 +56,7 @@ void Popup_system::step() {
   if (paused) return;
   x += (goX - x) / K;
   y += (goY - y) / K;
+  okButtonScale = Tweetline_nullnulljumpjump(tween, 0.3, "", 0.5, 0.6);
 }
 
 void Popup_system::endStep() {

@@ -62,6 +62,8 @@ class Popup_system : public Popup {
   double panelNaturalWidth() const;
 
   TweenClocks tween;
+  // The OK button's pulse (0.5 to 0.6), advanced once a frame in step().
+  double okButtonScale = 0.5;
 
  private:
   bool anotherShowing() const;

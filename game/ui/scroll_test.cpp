@@ -274,15 +274,7 @@ Image screenPixels(Game& game, const std::string& path) {
   SpriteId shot = c.addSpriteFromFile("shot", path, 1, 0, 0);
   const SpriteInfo* info = c.spriteInfo(shot);
   if (!info) return {};
-  TargetId t = c.createTarget(info->width, info->height);
-  c.setTarget(t);
-  c.clearTarget(colours::black);
-  c.drawSprite(shot, 0, 0, 0);
-  c.resetTarget();
-  Image pixels;
-  c.readTarget(t, pixels);
-  c.freeTarget(t);
-  return pixels;
+  return testing::pixelsOf(c, shot, info->width, info->height, 0, 0);
 }
 
 TEST(ScrollWindow, ItemsAreCutAtTheWindowEdges) {

@@ -63,4 +63,18 @@ class TestGame {
   Game::Scope scope_;
 };
 
+// The pixels of a picture drawn at (x, y) into a fresh transparent w x h target (empty when
+// the canvas has no pixels).
+inline Image pixelsOf(Canvas& canvas, SpriteId picture, int w, int h, double x, double y) {
+  TargetId target = canvas.createTarget(w, h);
+  canvas.setTarget(target);
+  canvas.clearTarget(Colour{0, 0, 0, 0});
+  canvas.drawSprite(picture, 0, x, y);
+  canvas.resetTarget();
+  Image out;
+  canvas.readTarget(target, out);
+  canvas.freeTarget(target);
+  return out;
+}
+
 }  // namespace qv::game::testing
