@@ -7,7 +7,7 @@
 namespace qv {
 
 SDL_Color sdlColour(Colour colour, double alpha) {
-  const double a = std::clamp(alpha, 0.0, 1.0) * colour.a;
+  const double a = (alpha > 0 ? std::min(alpha, 1.0) : 0.0) * colour.a;  // NaN reads as 0
   return {colour.r, colour.g, colour.b, static_cast<Uint8>(std::lround(a))};
 }
 
@@ -24,6 +24,11 @@ int GeometryBatch::vertex(double x, double y, SDL_Color colour, float u, float v
   return static_cast<int>(vertices_.size()) - 1;
 }
 
+int GeometryBatch::pixelVertex(double px, double py, SDL_Color colour) {
+  vertices_.push_back({{static_cast<float>(px), static_cast<float>(py)}, colour, {0, 0}});
+  return static_cast<int>(vertices_.size()) - 1;
+}
+
 void GeometryBatch::triangle(int a, int b, int c) {
   indices_.push_back(a);
   indices_.push_back(b);
@@ -33,10 +38,6 @@ void GeometryBatch::triangle(int a, int b, int c) {
 void GeometryBatch::quad(int a, int b, int c, int d) {
   triangle(a, b, c);
   triangle(a, c, d);
-}
-
-double GeometryBatch::pixelScale() const {
-  return std::max(std::fabs(mapping_.scaleX), std::fabs(mapping_.scaleY));
 }
 
 void GeometryBatch::draw(SDL_Renderer* renderer, SDL_Texture* texture) {

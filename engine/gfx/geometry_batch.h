@@ -14,6 +14,7 @@ struct PixelMapping {
   double originY = 0;
   double scaleX = 1;
   double scaleY = 1;
+  int pixelRows = 0;  // the destination's height, for clipping work done row by row
 };
 
 // The colour SDL draws with: `colour` with its own alpha times `alpha` (clamped to 0..1).
@@ -26,11 +27,12 @@ class GeometryBatch {
  public:
   void begin(const PixelMapping& mapping);
   int vertex(double x, double y, SDL_Color colour, float u = 0, float v = 0);
+  // A vertex already in destination pixels.
+  int pixelVertex(double px, double py, SDL_Color colour);
   void triangle(int a, int b, int c);
   // Corners in order around the quad.
   void quad(int a, int b, int c, int d);
-  // How many destination pixels one layer unit spans at most (for curve smoothness).
-  double pixelScale() const;
+  const PixelMapping& mapping() const { return mapping_; }
   bool empty() const { return indices_.empty(); }
   // Draws and empties the batch; `texture` may be null for plain colour.
   void draw(SDL_Renderer* renderer, SDL_Texture* texture);

@@ -12,13 +12,14 @@ int wrapFrame(int frame, int frames) { return ((frame % frames) + frames) % fram
 }  // namespace
 
 PixelMapping SdlCanvas::mapping() const {
-  if (currentTarget() != kNoTarget) return {};  // the target's own pixels
+  if (const TargetSlot* target = liveTarget(currentTarget()))
+    return {0, 0, 1, 1, target->height};  // the target's own pixels
   if (layer_ == Layer::Room) {
     const double w = view_.w > 0 ? view_.w : 1;
     const double h = view_.h > 0 ? view_.h : 1;
-    return {view_.x, view_.y, windowW_ / w, windowH_ / h};
+    return {view_.x, view_.y, windowW_ / w, windowH_ / h, windowH_};
   }
-  return {0, 0, windowW_ / guiW_, windowH_ / guiH_};
+  return {0, 0, windowW_ / guiW_, windowH_ / guiH_, windowH_};
 }
 
 UvRect SdlCanvas::frameUv(const SpriteSlot& sprite, int frame, double left, double top,

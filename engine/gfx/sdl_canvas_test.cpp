@@ -45,10 +45,12 @@ class HeadlessCanvas : public testing::Test {
     std::filesystem::remove(path);
     return shot ? *shot : Image();
   }
+  // Pixels of the box (clipped to the image) that are not `colour`.
   int countNot(const Image& image, Colour colour, int x0, int y0, int x1, int y1) const {
     int count = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) count += near(image.at(x, y), colour) ? 0 : 1;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x)
+        count += near(image.at(x, y), colour) ? 0 : 1;
     return count;
   }
 
@@ -91,17 +93,31 @@ INSTANTIATE_TEST_SUITE_P(
                     DotCase{Layer::Gui, {100, 100, 100, 200}, 100, 200, 25, 50, 3, 50, 100},
                     DotCase{Layer::Gui, {0, 0, 10, 10}, 400, 800, 200, 100, 12, 100, 50}));
 
-TEST_F(HeadlessCanvas, BigCircleIsRound) {
-  canvas_->fillCircle(100, 200, 90, colours::red);
+TEST_F(HeadlessCanvas, CirclesAndRingsAreRound) {
+  canvas_->fillCircle(100, 100, 90, colours::red);
+  canvas_->fillCircle(100, 100, 1e12, colours::blue, 0);  // huge: clipped, not walked row by row
+  canvas_->fillCircle(100, 1e12, 5, colours::blue);      // far away: nothing
+  canvas_->outlineCircle(100, 300, 60, 6, colours::green);
+  canvas_->outlineCircle(100, 300, 30, 1, colours::yellow);
   const Image frame = finish();
-  const auto pixelAt = [&](double radius, double turn) {
+  const auto pixelAt = [&](double cy, double radius, double turn) {
     return frame.at(static_cast<int>(std::floor(100 + radius * std::cos(turn))),
-                    static_cast<int>(std::floor(200 - radius * std::sin(turn))));
+                    static_cast<int>(std::floor(cy - radius * std::sin(turn))));
   };
   for (int degrees = 0; degrees < 360; degrees += 7) {
     const double turn = degrees * M_PI / 180;
-    EXPECT_TRUE(near(pixelAt(88, turn), colours::red)) << degrees;
-    EXPECT_TRUE(near(pixelAt(92, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(100, 88, turn), colours::red)) << degrees;
+    EXPECT_TRUE(near(pixelAt(100, 92, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 60, turn), colours::green)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 55, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 65, turn), kBackground)) << degrees;
+    EXPECT_TRUE(near(pixelAt(300, 27, turn), kBackground)) << degrees;
+  }
+  // The thin ring is closed: at every degree its pixel or a neighbour has it.
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    const int x = static_cast<int>(std::floor(100 + 30 * std::cos(degrees * M_PI / 180)));
+    const int y = static_cast<int>(std::floor(300 - 30 * std::sin(degrees * M_PI / 180)));
+    EXPECT_GT(countNot(frame, kBackground, x - 1, y - 1, x + 2, y + 2), 0) << degrees;
   }
 }
 
@@ -214,20 +230,44 @@ TEST_F(HeadlessCanvas, TargetDrawsInItsOwnPixelsAndBack) {
 
 // --- text ---
 
-TEST_F(HeadlessCanvas, CyrillicTextInksInsideItsMeasuredBox) {
+struct TextCase {
+  double xscale, yscale, angle;
+  // The box the ink must fill, from the anchor, in unscaled text widths across and heights
+  // down (turned a quarter: heights across and widths down).
+  double left, top, right, bottom;
+};
+
+class CyrillicText : public HeadlessCanvas, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(CyrillicText, InksInsideItsMeasuredBox) {
+  const TextCase& c = GetParam();
   TextStyle style;
-  style.font = canvas_->addTtfFont("sans", kSans, 24);
+  style.font = canvas_->addTtfFont("sans", kSans, 12);
   ASSERT_NE(style.font, kNoFont);
   const std::string text = "Привет, Ёж";
-  const int w = static_cast<int>(canvas_->textWidth(text, style));
-  const int h = static_cast<int>(canvas_->textHeight(text, style));
-  ASSERT_GT(w, 60);
-  canvas_->drawText(20, 30, text, style);
+  const double w = canvas_->textWidth(text, style), h = canvas_->textHeight(text, style);
+  ASSERT_GT(w, 50);
+  ASSERT_LT(w * c.xscale, 100);  // stays inside the frame
+  style.xscale = c.xscale;
+  style.yscale = c.yscale;
+  style.angle = c.angle;
+  canvas_->drawText(100, 200, text, style);
   const Image frame = finish();
-  const int inside = countNot(frame, kBackground, 20, 30, 20 + w, 30 + h);
-  EXPECT_GT(inside, 150);
+  const double across = c.angle == 0 ? w : h, down = c.angle == 0 ? h : w;
+  const int x0 = static_cast<int>(100 + c.left * across) - 1;
+  const int x1 = static_cast<int>(100 + c.right * across) + 2;
+  const int y0 = static_cast<int>(200 + c.top * down) - 1;
+  const int y1 = static_cast<int>(200 + c.bottom * down) + 2;
+  const int inside = countNot(frame, kBackground, x0, y0, x1, y1);
+  EXPECT_GT(inside, 100);
   EXPECT_EQ(countNot(frame, kBackground, 0, 0, 200, 400), inside);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transforms, CyrillicText,
+                         testing::Values(TextCase{1, 1, 0, 0, 0, 1, 1},
+                                         TextCase{1.3, 2, 0, 0, 0, 1.3, 2},
+                                         TextCase{-1, 1, 0, -1, 0, 0, 1},  // mirrored
+                                         TextCase{1, 1, 90, 0, -1, 1, 0}));
 
 TEST_F(HeadlessCanvas, WrappedTextTakesTwoLines) {
   TextStyle style;
@@ -342,7 +382,8 @@ TEST_F(HeadlessCanvas, PictureFromPngBytesIsNotBuiltIn) {
 
 TEST_F(HeadlessCanvas, PictureFromFileIsNotBuiltIn) {
   const std::string path = testing::TempDir() + "gfx_picture.png";
-  IMG_SavePNG(SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32), path.c_str());
+  const SurfacePtr picture7x5(SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32));
+  ASSERT_EQ(IMG_SavePNG(picture7x5.get(), path.c_str()), 0);
   const SpriteId picture = canvas_->addSpriteFromFile("p", path, 1, 0, 0);
   std::filesystem::remove(path);
   ASSERT_NE(picture, kNoSprite);

@@ -16,17 +16,49 @@ int addVertex(GeometryBatch& batch, const Vertex& v, const UvRect& uv) {
                       uv.v0 + v.v * (uv.v1 - uv.v0));
 }
 
-int addRimPoint(GeometryBatch& batch, double x, double y, double radius, double turn,
-                SDL_Color colour) {
-  return batch.vertex(x + radius * std::cos(turn), y - radius * std::sin(turn), colour);
+// A pixel-row span from px0 to px1 on row `row`.
+void addSpan(GeometryBatch& batch, double px0, double px1, int row, SDL_Color colour) {
+  if (px1 <= px0) return;
+  const int a = batch.pixelVertex(px0, row, colour);
+  const int b = batch.pixelVertex(px1, row, colour);
+  const int c = batch.pixelVertex(px1, row + 1, colour);
+  const int d = batch.pixelVertex(px0, row + 1, colour);
+  batch.quad(a, b, c, d);
+}
+
+// Half the width of an ellipse of radii rx, ry at height dy from its centre; 0 outside it.
+double halfWidth(double rx, double ry, double dy) {
+  if (ry <= 0 || std::fabs(dy) >= ry) return 0;
+  const double t = dy / ry;
+  return rx * std::sqrt(1 - t * t);
+}
+
+// The area between two concentric ellipses (the inner one may be empty), row by row in
+// destination pixels, so a view that stretches one axis more draws the ellipse it shows.
+void addEllipseBand(GeometryBatch& batch, double x, double y, double outer, double inner,
+                    SDL_Color colour) {
+  const PixelMapping& m = batch.mapping();
+  const double cx = (x - m.originX) * m.scaleX, cy = (y - m.originY) * m.scaleY;
+  const double sx = std::fabs(m.scaleX), sy = std::fabs(m.scaleY);
+  const double outerRy = outer * sy;
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(outerRy)) return;
+  const double rows = m.pixelRows;
+  const int firstRow = static_cast<int>(std::clamp(std::floor(cy - outerRy), 0.0, rows));
+  const int lastRow = static_cast<int>(std::clamp(std::ceil(cy + outerRy), 0.0, rows));
+  for (int row = firstRow; row < lastRow; ++row) {
+    const double dy = row + 0.5 - cy;
+    const double out = halfWidth(outer * sx, outerRy, dy);
+    const double in = halfWidth(inner * sx, inner * sy, dy);
+    if (in <= 0) {
+      addSpan(batch, cx - out, cx + out, row, colour);
+    } else {
+      addSpan(batch, cx - out, cx - in, row, colour);
+      addSpan(batch, cx + in, cx + out, row, colour);
+    }
+  }
 }
 
 }  // namespace
-
-int circleSegments(double pixelRadius) {
-  const double segments = std::ceil(std::numbers::pi * std::sqrt(2.0 * std::max(pixelRadius, 0.0)));
-  return std::clamp(static_cast<int>(segments), 12, 512);
-}
 
 void addQuad(GeometryBatch& batch, const PlacedQuad& q, const UvRect& uv, SDL_Color colour) {
   const double c = std::cos(q.angle * kDegrees);
@@ -61,36 +93,13 @@ void addRectOutline(GeometryBatch& batch, double x1, double y1, double x2, doubl
 }
 
 void addDisc(GeometryBatch& batch, double x, double y, double radius, SDL_Color colour) {
-  if (radius <= 0) return;
-  const int segments = circleSegments(radius * batch.pixelScale());
-  const int centre = batch.vertex(x, y, colour);
-  const int first = addRimPoint(batch, x, y, radius, 0, colour);
-  int previous = first;
-  for (int i = 1; i < segments; ++i) {
-    const int rim = addRimPoint(batch, x, y, radius, 2 * std::numbers::pi * i / segments, colour);
-    batch.triangle(centre, previous, rim);
-    previous = rim;
-  }
-  batch.triangle(centre, previous, first);
+  if (radius > 0) addEllipseBand(batch, x, y, radius, 0, colour);
 }
 
 void addRing(GeometryBatch& batch, double x, double y, double radius, double thickness,
              SDL_Color colour) {
-  const double outer = radius + std::max(thickness, 1.0) / 2;
-  const double inner = std::max(radius - std::max(thickness, 1.0) / 2, 0.0);
-  if (outer <= 0) return;
-  const int segments = circleSegments(outer * batch.pixelScale());
-  const int firstOuter = addRimPoint(batch, x, y, outer, 0, colour);
-  const int firstInner = addRimPoint(batch, x, y, inner, 0, colour);
-  int previousOuter = firstOuter, previousInner = firstInner;
-  for (int i = 1; i <= segments; ++i) {
-    const double turn = 2 * std::numbers::pi * i / segments;
-    const int o = i == segments ? firstOuter : addRimPoint(batch, x, y, outer, turn, colour);
-    const int n = i == segments ? firstInner : addRimPoint(batch, x, y, inner, turn, colour);
-    batch.quad(previousOuter, o, n, previousInner);
-    previousOuter = o;
-    previousInner = n;
-  }
+  const double half = std::max(thickness, 1.0) / 2;
+  if (radius + half > 0) addEllipseBand(batch, x, y, radius + half, radius - half, colour);
 }
 
 void addLine(GeometryBatch& batch, double x1, double y1, double x2, double y2, double width,

@@ -32,6 +32,8 @@ void addRect(GeometryBatch& batch, double x1, double y1, double x2, double y2, S
 // The band of the given thickness just inside the rectangle's edges.
 void addRectOutline(GeometryBatch& batch, double x1, double y1, double x2, double y2,
                     double thickness, SDL_Color colour);
+// Circles are built of one span per destination pixel row: exact at any size, and each span
+// takes the software renderer's fast rectangle path.
 void addDisc(GeometryBatch& batch, double x, double y, double radius, SDL_Color colour);
 // A ring of the given thickness centred on the radius.
 void addRing(GeometryBatch& batch, double x, double y, double radius, double thickness,
@@ -41,8 +43,5 @@ void addLine(GeometryBatch& batch, double x1, double y1, double x2, double y2, d
 // Vertices in layer coordinates; u, v are mapped into `uv` (one frame of a texture).
 void addStrip(GeometryBatch& batch, std::span<const Vertex> vertices, const UvRect& uv);
 void addFan(GeometryBatch& batch, std::span<const Vertex> vertices, const UvRect& uv);
-
-// Segments for a circle of `pixelRadius` whose chords stay within a quarter pixel of it.
-int circleSegments(double pixelRadius);
 
 }  // namespace qv

@@ -29,7 +29,9 @@ std::unique_ptr<TtfFace> TtfFace::open(const std::string& path, int pointSize) {
   return std::unique_ptr<TtfFace>(new TtfFace(font));
 }
 
-TtfFace::TtfFace(TTF_Font* font) : font_(font) { advances_.fill(kUnknownAdvance); }
+TtfFace::TtfFace(TTF_Font* font) : font_(font), kerning_(kKerningSlots) {
+  advances_.fill(kUnknownAdvance);
+}
 
 TtfFace::~TtfFace() {
   TTF_CloseFont(font_);
@@ -47,7 +49,10 @@ double TtfFace::advance(char32_t c) const {
 }
 
 double TtfFace::between(char32_t previous, char32_t c) const {
-  return TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
+  const std::uint64_t pair = (static_cast<std::uint64_t>(previous) << 32) | c;
+  KerningEntry& entry = kerning_[(pair * 0x9E3779B97F4A7C15ull) >> (64 - kKerningBits)];
+  if (entry.pair != pair) entry = {pair, TTF_GetFontKerningSizeGlyphs32(font_, previous, c)};
+  return entry.kerning;
 }
 
 double TtfFace::lineHeight() const { return TTF_FontLineSkip(font_); }

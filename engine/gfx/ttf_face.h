@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/font_face.h"
 
@@ -34,6 +36,15 @@ class TtfFace final : public FontFace {
   // Advances of the commonest characters (Latin and Cyrillic), asked of FreeType once.
   static constexpr char32_t kCachedChars = 0x600;
   mutable std::array<float, kCachedChars> advances_;
+  // Kerning of recent character pairs (FreeType's lookup costs several times a glyph's
+  // metrics); direct-mapped, a pair that collides simply replaces the older one.
+  struct KerningEntry {
+    std::uint64_t pair = 0;  // 0: empty (no pair starts with character 0)
+    int kerning = 0;
+  };
+  static constexpr int kKerningBits = 11;
+  static constexpr std::size_t kKerningSlots = std::size_t{1} << kKerningBits;
+  mutable std::vector<KerningEntry> kerning_;
 };
 
 }  // namespace qv
