@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,24 @@ TEST_F(PopupTest, TwoCreatedInOneFrameShowOneAfterTheOther) {
   ASSERT_TRUE(g.stepUntil([&] { return !second->paused; }, 10));
   g.frames(1);
   EXPECT_GT(second->x, waitingAt);
+}
+
+TEST_F(PopupTest, OfThreeQueuedOnlyOneShowsAtATime) {
+  std::vector<Ref<Popup_ok>> popups;
+  for (int i = 0; i < 3; ++i) popups.push_back(g->create<Popup_ok>(0, 0));
+  int closed = 0;
+  for (int frame = 0; frame < 400 && closed < 3; ++frame) {
+    int showing = 0;
+    for (auto& p : popups) {
+      if (!p || p->paused) continue;
+      ++showing;
+      if (!p->exit_ && std::abs(p->x - 225) < 1) p->exit_ = true;
+    }
+    ASSERT_LE(showing, 1) << "frame " << frame;
+    g.frames(1);
+    closed = static_cast<int>(std::count_if(popups.begin(), popups.end(), [](auto& p) { return !p; }));
+  }
+  EXPECT_EQ(closed, 3);
 }
 
 TEST_F(PopupTest, AWaitPopupHoldsBackEveryOtherUntilRemoved) {
@@ -256,6 +275,14 @@ TEST_F(PopupTest, TextBoxHandsItsTextToTheCallbackWhenItGoes) {
   ASSERT_TRUE(g.stepUntil([&] { return !box; }));
   EXPECT_EQ(owner->heard, (std::vector<int>{7}));
   EXPECT_EQ(owner->texts, (std::vector<std::string>{"hi!"}));
+  EXPECT_EQ(g->world().count<keyboard>(), 0);
+}
+
+TEST_F(PopupTest, TextBoxRemovedFromOutsideTakesItsKeyboard) {
+  auto box = g->create<Popup_textBox>(0, 0);
+  EXPECT_EQ(g->world().count<keyboard>(), 1);
+  box->destroy();
+  g.frames(1);
   EXPECT_EQ(g->world().count<keyboard>(), 0);
 }
 

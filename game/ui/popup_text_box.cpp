@@ -48,6 +48,11 @@ void Popup_textBox::onGoing() {
   if (keys) keys->destroy();
 }
 
+void Popup_textBox::destroyed() {
+  // Removed from outside, the box still takes its keyboard with it.
+  if (keys) keys->destroy();
+}
+
 void Popup_textBox::drawEntry(Canvas& canvas) const {
   // The typed text is black, so it sits on a light strip whatever the panel's colour.
   const double w = W - 2 * kFieldMargin;

@@ -25,6 +25,7 @@ class Popup_textBox : public Popup_ok {
   void timer(int slot) override;
   void signal(int number) override;
   void drawGui(qv::Canvas& canvas) override;
+  void destroyed() override;
 
  protected:
   static constexpr int kCaretTimer = kFirstFreeTimer;
