@@ -1,5 +1,6 @@
 #include "game/services/log_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +16,9 @@ bool appendLogLine(std::string_view fileName, std::string_view line) {
     logLine("services", "refused log file name " + std::string(fileName));
     return false;
   }
+  // The data folder may not exist yet on a first start.
+  std::error_code error;
+  std::filesystem::create_directories(path->parent_path(), error);
   std::ofstream out(*path, std::ios::app | std::ios::binary);
   out << line << '\n';
   out.flush();

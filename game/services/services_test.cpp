@@ -166,6 +166,13 @@ TEST(Analytics, LevelHooksWriteOneLineEach) {
   EXPECT_TRUE(lines[2]["time"].is_number());
 }
 
+TEST(Analytics, TheFirstEventMakesTheDataFolder) {
+  ScratchFolder parent;
+  TestGame g((parent.path() / "not-yet").string());
+  Analitycs_level_start(1);
+  EXPECT_EQ(jsonLines(g.game(), kAnalyticsFile).size(), 1u);
+}
+
 TEST(CrashLog, LinesCarryTheirTime) {
   TestGame g;
   g->clock().set(0);

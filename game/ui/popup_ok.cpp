@@ -15,8 +15,9 @@ void drawButton(Canvas& canvas, SpriteId sprite, double x, double y, double scal
     return;
   }
   canvas.fillCircle(x, y, 120 * scale, Colour::rgb(236, 228, 204), alpha);
-  TextStyle style = bigText(canvas);
+  TextStyle style = normalText(canvas);
   style.colour = colours::black;
+  style.xscale = style.yscale = 2 * scale;
   style.alpha = alpha;
   canvas.drawText(x, y, fallbackLabel, style);
 }
