@@ -136,3 +136,24 @@ TEST(Translator, PressingFlagsSwitchesTheLanguageEachTimeAndTheTitleFollows) {
 
 }  // namespace
 }  // namespace qv::game
+
+namespace qv::game {
+namespace {
+
+TEST(Translator, TwoGamesInOneProcessKeepTheirOwnLanguage) {
+  testing::TestGame first;
+  Translator_init();
+  Translator_setlanguage("es");
+  testing::TestGame second;
+  Translator_init();
+  EXPECT_EQ(Trans("idioms"), "Language");
+  {
+    Game::Scope scope(first.game());
+    EXPECT_EQ(Trans("idioms"), "Idioma");
+    EXPECT_EQ(Translator_index(), 1);
+  }
+  EXPECT_EQ(Translator_index(), 0);
+}
+
+}  // namespace
+}  // namespace qv::game
