@@ -6,10 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
+#include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
 #include "game/ui/fonts.h"
 #include "game/ui/gui_coordinates.h"
-#include "game/ui/picture_names.h"
 #include "game/ui/view_scaler.h"
 
 namespace qv::game {
@@ -79,15 +79,14 @@ void Translator_Popup::destroyed() {
     if (f) f->destroy();
 }
 
-std::string Translator_flag::pictureFor(const std::string& code) {
-  const char* country = code == "es" ? "es" : code == "ru" ? "ru" : "us";
-  return std::string(pictures::kFlagPrefix) + country;
+std::string Translator_flag::countryOf(const std::string& code) {
+  return code == "es" ? "ES" : code == "ru" ? "RU" : "US";
 }
 
 void Translator_flag::create() { xscale = yscale = kScale; }
 
 void Translator_flag::choosePicture() {
-  sprite = game().canvas().findSprite(pictureFor(ISO_639));
+  sprite = Art_flag(game(), countryOf(ISO_639));
   if (sprite == kNoSprite)
     setBox(-kFallbackFlagW / 2, -kFallbackFlagH / 2, kFallbackFlagW / 2, kFallbackFlagH / 2);
 }

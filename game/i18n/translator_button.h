@@ -50,8 +50,8 @@ class Translator_flag : public qv::Entity {
   void create() override;
   void step() override;
   void drawGui(qv::Canvas& canvas) override;
-  // The flag picture of a language: United States, Spain, Russia.
-  static std::string pictureFor(const std::string& code);
+  // The country whose flag stands for a language: United States, Spain, Russia.
+  static std::string countryOf(const std::string& code);
   void choosePicture();
 };
 

@@ -7,8 +7,11 @@
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
 #include "engine/io/scratch_folder.h"
+#include "game/art/art_kit.h"
 #include "game/i18n/translator_button.h"
+#include "game/services/sound_adapter.h"
 #include "game/ui/test_game.h"
+#include "game/ui/view_scaler_controller.h"
 
 namespace qv::game {
 namespace {
@@ -153,6 +156,36 @@ TEST(Translator, TwoGamesInOneProcessKeepTheirOwnLanguage) {
     EXPECT_EQ(Translator_index(), 1);
   }
   EXPECT_EQ(Translator_index(), 0);
+}
+
+}  // namespace
+}  // namespace qv::game
+
+
+namespace qv::game {
+namespace {
+
+// With the real pictures the boxes come from the pictures themselves.
+TEST(Translator, WithTheArtKitTheFlagsAndTheSoundSwitchTakePresses) {
+  testing::TestGame g;
+  Art_registerAll(g.game());
+  Translator_init();
+  g.openScreen("menu", 720, 1280, [](Game& game) {
+    game.create<ViewScaler_controller>(0, 0);
+    game.create<sound_gui>(600, 1200);
+  });
+  auto popup = Translator_openPopup();
+  ASSERT_TRUE(g.stepUntil([&] { return std::abs(popup->x - 360) < 1; }));
+  auto flag = g->world().find<Translator_flag>();
+  ASSERT_NE(flag->sprite, kNoSprite);
+  g->script().tap(popup->x + 100 + 20, popup->title_y + 75 + 150 + 10);
+  g.frames(2);
+  EXPECT_EQ(Translator_ISO_639(), "es");
+  g->script().tap(popup->x, popup->button_y);
+  ASSERT_TRUE(g.stepUntil([&] { return !popup; }));
+  g->script().tap(600 + 10, 1200 - 10);
+  g.frames(2);
+  EXPECT_FALSE(Sound_Adapter_get());
 }
 
 }  // namespace
