@@ -222,12 +222,8 @@ TEST_F(ScrollTest, ParallelScrollsFollowTheOneBeingDragged) {
   EXPECT_DOUBLE_EQ(Scroll_getLenghtMove(*a), Scroll_getLenghtMove(*b));
 }
 
-TEST(RoomScroll, SliderKnobFollowsAndDrivesTheList) {
-  TestGame g;
-  g.openScreen("list", 450, 800);
-  std::vector<Ref<Scroll_parent>> list;
-  for (int i = 0; i < 8; ++i) list.push_back(g->create<Scroll_holder>(0, 0));
-  auto s = Scroll_create(50, 100, 0, 300, 600, list, "V", 110, 3);
+TEST_F(ScrollTest, RoomSliderKnobFollowsAndDrivesTheList) {
+  auto s = Scroll_create(50, 100, 0, 300, 600, items<Scroll_holder>(8), "V", 110, 3);
   auto knob = g->create<Scroll_slider>(400, 0);
   Scroll_add_slider(*s, *knob, 100, 700);
   // The fallback knob is 40 high: its centre runs from 120 to 680.
@@ -242,11 +238,8 @@ TEST(RoomScroll, SliderKnobFollowsAndDrivesTheList) {
   EXPECT_NEAR(knob->y, 680, 0.5);
 }
 
-TEST(RoomScroll, NestedScrollMovesWithItsOwnerAndSharesItsWindow) {
-  TestGame g;
-  g.openScreen("list", 450, 800);
-  std::vector<Ref<Scroll_parent>> inner;
-  for (int i = 0; i < 5; ++i) inner.push_back(g->create<Scroll_holder>(0, 0));
+TEST_F(ScrollTest, RoomNestedScrollMovesWithItsOwnerAndSharesItsWindow) {
+  std::vector<Ref<Scroll_parent>> inner = items<Scroll_holder>(5);
   auto nested = Scroll_create(0, 0, 0, 300, 110, inner, "H", 100, 10);
   std::vector<Ref<Scroll_parent>> outer = {g->create<Scroll_holder>(0, 0), nested};
   auto s = Scroll_create(50, 100, 0, 300, 200, outer, "V", 110, 3);
