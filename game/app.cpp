@@ -1,11 +1,14 @@
 #include "game/app.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/io/data_folder.h"
+#include "game/art/art_kit.h"
 #include "game/game_info.h"
+#include "game/screens/gallery_screen.h"
 #include "game/screens/placeholder_screen.h"
 #include "game/settings.h"
 
@@ -33,10 +36,14 @@ void registerFonts(Game& game) {
 }  // namespace
 
 int runClient(const CommandLine& line) {
+  // A run without a window makes no sound either (and asks no sound card for one).
+  if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   Game game(optionsFor(line));
   Game::Scope scope(game);
   registerFonts(game);
+  Art_registerAll(game);
   addPlaceholderScreen(game);
+  addGalleryScreen(game);
 
   std::string first = line.screen.empty() ? "placeholder" : line.screen;
   if (!game.hasScreen(first)) {
