@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/ui/popup_text_box.h"
+
+namespace qv::game {
+
+// The room-code box: a text field with the code in upper case and a paste button. A paste
+// keeps the last five characters of the clipboard in upper case, and the keyboard goes on from
+// the pasted code, so later typing or a later change never drops it.
+class Popup_textBox_code : public Popup_textBox {
+ public:
+  static constexpr std::size_t kCodeLength = 5;
+  static constexpr double kPasteRadius = 60;
+  static constexpr double kFieldW = 400;
+  static constexpr double kFieldH = 125;
+
+  void create() override;
+  void signal(int number) override;
+  void endStep() override;
+  void drawGui(qv::Canvas& canvas) override;
+
+  // Sets the code from a clipboard text.
+  void paste(const std::string& clipboard);
+
+ private:
+  void drawCodeField(qv::Canvas& canvas) const;
+
+  qv::SpriteId paste_spr = qv::kNoSprite;
+  qv::SpriteId field_spr = qv::kNoSprite;
+};
+
+}  // namespace qv::game

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/entity.h"
+#include "engine/core/ref.h"
+
+namespace qv::game {
+
+// Decides which rectangle of the room the display shows. Its position is the anchor of the
+// view; see viewSizeFor / viewOffsetFor for the arithmetic.
+class ViewScaler : public qv::Entity {
+ public:
+  static constexpr int kRefresh = 0;
+  static constexpr int kPlace = 1;
+
+  int alignH = 0;
+  int alignV = 0;
+  std::string fixed = "customW";
+  double fixed_value = 0;
+  double W = 0;
+  double H = 0;
+  double offsetX = 0;
+  double offsetY = 0;
+  double K_WH = 0;
+
+  void create() override;
+  void signal(int number) override;
+
+ private:
+  void refresh();
+  void place();
+};
+
+// Per-game state: the one view scaler, none until a set-up operation makes it.
+struct ViewScalerService {
+  qv::Ref<ViewScaler> ViewScaler_Velnar;
+};
+
+inline constexpr const char* kScalerErrorMessage = "ScalerError: fixed wrong value";
+
+// Set-up operations: each makes the scaler when there is none, sets its fields and refreshes.
+void ViewScaler_roomWidth();
+void ViewScaler_roomHeight();
+void ViewScaler_customWidth(double x, double y, int alignH, int alignV, double width);
+void ViewScaler_customHeight(double x, double y, int alignH, int alignV, double height);
+void ViewScaler_roomSafeZone();
+void ViewScaler_customSafeZone(double x, double y, double width, double height);
+
+// Changes to an existing scaler; with none they log and do nothing.
+void ViewScaler_move(double x, double y);
+void ViewScaler_resize(double value);
+void ViewScaler_align(int alignH, int alignV);
+void ViewScaler_refresh();
+
+// The scaler itself (none when there is none) and its fields.
+qv::Ref<ViewScaler> ViewScaler_get();
+double ViewScaler_getX();
+double ViewScaler_getY();
+double ViewScaler_getFixedValue();
+// These read the view itself, whoever set it.
+double ViewScaler_getLeft();
+double ViewScaler_getTop();
+double ViewScaler_getRight();
+double ViewScaler_getBottom();
+double ViewScaler_getWidth();
+double ViewScaler_getHeight();
+double ViewScaler_getCenter();
+double ViewScaler_getMiddle();
+
+}  // namespace qv::game

@@ -1,0 +1,16 @@
+#include "game/ui/view_scaler_controller.h"
+
+#include "engine/core/game.h"
+#include "game/ui/view_scaler.h"
+
+namespace qv::game {
+
+void ViewScaler_controller::screenStart() {
+  auto& held = game().service<ViewScalerService>().ViewScaler_Velnar;
+  if (held) held->destroy();
+  held = {};
+  ViewScaler_roomSafeZone();
+  game().canvas().setGuiSize(ViewScaler_getWidth(), ViewScaler_getHeight());
+}
+
+}  // namespace qv::game
