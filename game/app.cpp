@@ -8,6 +8,9 @@
 #include "engine/io/data_folder.h"
 #include "game/art/art_kit.h"
 #include "game/game_info.h"
+#include "game/i18n/translator.h"
+#include "game/services/analytics.h"
+#include "game/services/screenshot.h"
 #include "game/screens/gallery_screen.h"
 #include "game/screens/placeholder_screen.h"
 #include "game/settings.h"
@@ -42,6 +45,11 @@ int runClient(const CommandLine& line) {
   Game::Scope scope(game);
   registerFonts(game);
   Art_registerAll(game);
+  Translator_init();
+  if (!line.lang.empty()) Translator_setlanguage(line.lang);
+  // Services that serve every screen.
+  game.create<Analytics_setCurrentScreen>(0, 0);
+  game.create<Screenshot>(0, 0);
   addPlaceholderScreen(game);
   addGalleryScreen(game);
 
