@@ -83,8 +83,7 @@ void RoomService::dropPlayer(Call& call) {
   if (silenceOf(players, *player, call.now) <= kDropAfterMs) {
     return refuse(call, 409, "that player is still present");
   }
-  const DbPath key({room->id, "players", *player});
-  db_.apply(Instance::Games, key, {{key, nullptr}}, false);
+  removePlayerKey(*room, *player);
   ok(call);
 }
 
@@ -92,10 +91,8 @@ void RoomService::gameChat(Call& call) {
   Room* room = nullptr;
   const Json* node = gameOf(call, room);
   if (!node) return;
-  const std::string* msg = textField(call.body, "msg");
-  if (!msg || msg->empty() || utf8Length(*msg) > 200) {
-    return refuse(call, 400, "msg must be 1 to 200 characters");
-  }
+  const std::string* msg = chatMessage(call);
+  if (!msg) return;
   const auto chat = node->find("chat");
   const Json before = chat == node->end() ? Json::array() : toWireForm(*chat);
   const DbPath at({room->id, "chat"});
@@ -107,9 +104,13 @@ void RoomService::gameChat(Call& call) {
 void RoomService::gameExit(Call& call) {
   Room* room = nullptr;
   if (!gameOf(call, room)) return;
-  const DbPath key({room->id, "players", call.caller.uid});
-  db_.apply(Instance::Games, key, {{key, nullptr}}, false);
+  removePlayerKey(*room, call.caller.uid);
   ok(call);
+}
+
+void RoomService::removePlayerKey(const Room& room, const std::string& uid) {
+  const DbPath key({room.id, "players", uid});
+  db_.apply(Instance::Games, key, {{key, nullptr}}, false);
 }
 
 void RoomService::serverTimestamp(Call& call) { ok(call, {{"timestamp", call.now}}); }

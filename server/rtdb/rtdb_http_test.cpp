@@ -150,5 +150,19 @@ TEST_F(DatabaseRest, BodiesOverOneMegabyteAreRefused) {
   EXPECT_EQ(get("/v"), nullptr);
 }
 
+TEST_F(DatabaseRest, RequestsPerTokenAreRateLimited) {
+  stopServer();
+  settings_.requestsPerSecond = 0.1;
+  settings_.requestBurst = 3;
+  startServer();
+  user_ = signUp();
+  home_ = "Users/" + user_.uid;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(db("GET", "main", home_, user_.idToken).status, 200);
+  const auto refused = db("GET", "main", home_, user_.idToken);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.json(), Json({{"error", "Too many requests"}}));
+  EXPECT_EQ(signUp().uid.empty(), false) << "other callers are counted apart";
+}
+
 }  // namespace
 }  // namespace quorvel::server::testing
