@@ -24,6 +24,10 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -38,6 +42,7 @@ constexpr int kKeepAliveSeconds = 30;
 constexpr const char* kDatabaseFile = "quorvel.sqlite";
 constexpr const char* kSigningKeyFile = "auth_signing_key";
 constexpr const char* kStorageFolder = "storage";
+constexpr const char* kLockFile = "lock";
 
 bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -82,6 +87,7 @@ struct Server::Parts {
   std::function<void(const std::string&)> fatalHandler;
   std::atomic<bool> stopping{false};
   int ticks = 0;
+  int lockFd = -1;
 };
 
 Server::Server(asio::io_context& io, ServerOptions options)
@@ -89,6 +95,7 @@ Server::Server(asio::io_context& io, ServerOptions options)
 
 Server::~Server() {
   if (parts_->writer) parts_->writer->stop();
+  if (parts_->lockFd >= 0) ::close(parts_->lockFd);
 }
 
 std::optional<std::string> Server::start() {
@@ -96,6 +103,11 @@ std::optional<std::string> Server::start() {
   std::error_code ec;
   std::filesystem::create_directories(p.options.dataDir / kStorageFolder, ec);
   if (ec) return "cannot create the data folder " + p.options.dataDir.string() + ": " + ec.message();
+  // One server per data folder: a second one would fight over the database.
+  p.lockFd = ::open((p.options.dataDir / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (p.lockFd < 0 || ::flock(p.lockFd, LOCK_EX | LOCK_NB) != 0) {
+    return "the data folder " + p.options.dataDir.string() + " is in use by another server";
+  }
   const auto key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
                                           [] { return randomBytes(32); });
   if (!key || key->size() < 32) return std::string("cannot keep the signing key in the data folder");

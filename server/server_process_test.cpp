@@ -1,6 +1,7 @@
 // quorvel-server as a program: its command line, its first line, SIGTERM, and kill -9 between
 // writes losing nothing that was acknowledged.
 #include "server/core/random.h"
+#include "server/embedded_server.h"
 #include "server/testing/test_client.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,18 @@ TEST_F(ServerProcess, KillNineLosesNoAcknowledgedWrite) {
   EXPECT_EQ(missing, 0) << "of " << acknowledged << " acknowledged writes";
   again->signal(SIGTERM);
   EXPECT_EQ(again->wait(), 0);
+}
+
+TEST_F(ServerProcess, OneServerPerDataFolder) {
+  EmbeddedServer::Options options;
+  options.dataDir = dataDir_;
+  std::string error;
+  auto first = EmbeddedServer::start(options, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_FALSE(EmbeddedServer::start(options, &error));
+  EXPECT_NE(error.find("in use"), std::string::npos) << error;
+  first.reset();
+  EXPECT_TRUE(EmbeddedServer::start(options, &error)) << error;
 }
 
 }  // namespace

@@ -92,6 +92,11 @@ TEST(Jwt, SignatureCoversHeaderAndClaims) {
   const std::string unsignedToken = base64UrlEncode(R"({"alg":"none"})") + "." +
                                     base64UrlEncode(R"({"sub":"u"})") + ".";
   EXPECT_FALSE(verifyJwt(unsignedToken, key));
+  bool ok = false;
+  EXPECT_EQ(base64UrlDecode("QQ", ok), "A");
+  EXPECT_TRUE(ok);
+  base64UrlDecode("QR", ok);
+  EXPECT_FALSE(ok) << "one text per byte string: the unused bits must be zero";
 }
 
 }  // namespace
