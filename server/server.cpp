@@ -240,7 +240,13 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
     else if (startsWith(path, "/functions/")) service = p.roomService.get();
     else if (startsWith(path, "/scoreapi2/service/scoreapi/")) service = p.scoreService.get();
     if (!service) return exchange->reply(Response::error(404, "Not found"));
-    service->handle(request, std::move(exchange));
+    try {
+      service->handle(request, exchange);
+    } catch (const std::exception& e) {
+      // A fault in one call must not take the server down; the call gets a 500.
+      logLine(std::string("internal error: ") + e.what());
+      exchange->reply(Response::error(500, "Internal error"));
+    }
   });
 }
 

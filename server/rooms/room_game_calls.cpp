@@ -3,6 +3,7 @@
 #include "server/rooms/room_service.h"
 #include "server/rooms/call_fields.h"
 #include "server/rtdb/access_rules.h"
+#include "server/rtdb/data_tree.h"
 
 #include <cstdint>
 
@@ -51,8 +52,9 @@ void RoomService::jumpTurn(Call& call) {
   if (!node) return;
   const std::string* wanted = textField(call.body, "newPlayerTurn");
   if (!wanted) return refuse(call, 400, "newPlayerTurn must be a user id");
-  const Json& data = node->contains("data") ? (*node)["data"] : kNoPlayers;
-  const std::string holder = data.is_object() ? data.value("playerTurn", "") : "";
+  // Players write "data" freely: read the turn without trusting its type.
+  const Json* turn = findWithin(*node, DbPath({"data", "playerTurn"}));
+  const std::string holder = turn && turn->is_string() ? turn->get<std::string>() : "";
   const Json& players = playersOf(*node);
   const std::string next = nextTurn(gameOrder(*node), players, holder);
   if (*wanted != next || next == holder) {

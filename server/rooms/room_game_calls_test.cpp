@@ -49,6 +49,15 @@ TEST_F(GameCalls, JumpTurnOnlyWhenTheServerSeesTheHolderSilent) {
       << "the new holder is present";
 }
 
+TEST_F(GameCalls, ADocumentOfTheWrongShapeIsRefusedNotFollowed) {
+  ASSERT_EQ(db("PUT", "games", room_ + "/data/playerTurn", a_.idToken, "5").status, 200);
+  advance(11000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", b_, {{"newPlayerTurn", b_.uid}}).status, 409);
+  EXPECT_EQ(node()["data"]["playerTurn"], 5);
+}
+
 TEST_F(GameCalls, DropPlayerOnlyAfterTwentySecondsOfSilence) {
   advance(15000);
   presence(a_);
