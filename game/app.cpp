@@ -11,6 +11,7 @@
 #include "game/i18n/translator.h"
 #include "game/services/analytics.h"
 #include "game/services/screenshot.h"
+#include "game/screens/gallery_popups.h"
 #include "game/screens/gallery_screen.h"
 #include "game/screens/placeholder_screen.h"
 #include "game/settings.h"
@@ -51,6 +52,7 @@ int runClient(const CommandLine& line) {
   game.create<Analytics_setCurrentScreen>(0, 0);
   game.create<Screenshot>(0, 0);
   addPlaceholderScreen(game);
+  Gallery_addPopupPages(game);
   addGalleryScreen(game);
 
   std::string first = line.screen.empty() ? "placeholder" : line.screen;
