@@ -1,0 +1,54 @@
+#pragma once
+
+#include "server/core/clock.h"
+#include "server/sqlite/durable_writer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace quorvel::server {
+
+// What a valid id token tells about its caller.
+struct Identity {
+  std::string uid;
+  std::int64_t expiryMs = 0;
+};
+
+// Anonymous accounts: user ids, refresh tokens (kept only as digests) and the id tokens signed
+// with the server's key. Used on the data strand.
+class Accounts {
+ public:
+  static constexpr std::int64_t kIdTokenLifetimeMs = 3600 * 1000;
+
+  Accounts(DurableWriter& writer, std::shared_ptr<const Clock> clock, std::string signingKey);
+
+  static void createSchema(Sqlite& db);
+  void load(Sqlite& db);
+
+  struct Issued {
+    std::string uid;
+    std::string idToken;
+    std::string refreshToken;
+  };
+  // A new account; durable once the writer says so.
+  Issued signUp();
+  // A fresh id token for the owner of `refreshToken`; nullopt for an unknown token.
+  std::optional<Issued> refresh(const std::string& refreshToken);
+
+  // The caller of a valid, unexpired id token of a known account.
+  std::optional<Identity> verify(std::string_view idToken) const;
+
+  std::string issueIdToken(const std::string& uid) const;
+
+ private:
+  DurableWriter& writer_;
+  std::shared_ptr<const Clock> clock_;
+  std::string signingKey_;
+  std::unordered_map<std::string, std::string> uidByRefreshDigest_;
+  std::unordered_map<std::string, std::string> refreshDigestByUid_;
+};
+
+}  // namespace quorvel::server

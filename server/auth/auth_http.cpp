@@ -1,0 +1,87 @@
+#include "server/auth/auth_http.h"
+
+#include "server/http/url.h"
+
+namespace quorvel::server {
+namespace {
+
+// {"error":{"code":400,"message":CODE,...}}, the identity service's error shape.
+Response authError(unsigned status, const std::string& code) {
+  Response r = Response::json(
+      status, Json{{"error",
+                    {{"code", status},
+                     {"message", code},
+                     {"errors", Json::array({{{"message", code}, {"domain", "global"},
+                                              {"reason", "invalid"}}})},
+                     {"status", status == 404 ? "NOT_FOUND" : "INVALID_ARGUMENT"}}}});
+  r.logReason = code;
+  return r;
+}
+
+std::map<std::string, std::string> tokenParameters(const Request& request) {
+  if (request.contentType.find("application/json") != std::string::npos) {
+    std::map<std::string, std::string> out;
+    const auto body = parseJson(request.body, 4);
+    if (body && body->is_object()) {
+      for (const auto& [k, v] : body->items()) {
+        if (v.is_string()) out[k] = v.get<std::string>();
+      }
+    }
+    return out;
+  }
+  return parseQuery(request.body);
+}
+
+}  // namespace
+
+void AuthHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange) {
+  if (request.method != Method::Post) return exchange->reply(authError(404, "NOT_FOUND"));
+  if (!settings_.apiKey.empty()) {
+    const std::string* key = request.queryValue("key");
+    if (!key || *key != settings_.apiKey) {
+      return exchange->reply(authError(400, "API_KEY_INVALID"));
+    }
+  }
+  if (request.path == "/auth/v1/accounts:signUp") return signUp(request, std::move(exchange));
+  if (request.path == "/auth/v1/token") return token(request, std::move(exchange));
+  exchange->reply(authError(404, "NOT_FOUND"));
+}
+
+void AuthHttp::signUp(const Request& request, std::shared_ptr<Exchange> exchange) {
+  if (!request.body.empty()) {
+    const auto body = parseJson(request.body, 4);
+    if (!body || !body->is_object()) return exchange->reply(authError(400, "INVALID_JSON"));
+  }
+  const auto issued = accounts_.signUp();
+  Response reply = Response::json(200, Json{{"kind", "identitytoolkit#SignupNewUserResponse"},
+                                            {"idToken", issued.idToken},
+                                            {"refreshToken", issued.refreshToken},
+                                            {"expiresIn", "3600"},
+                                            {"localId", issued.uid}});
+  writer_.whenDurable([exchange, reply = std::move(reply)]() mutable {
+    exchange->reply(std::move(reply));
+  });
+}
+
+void AuthHttp::token(const Request& request, std::shared_ptr<Exchange> exchange) {
+  const auto params = tokenParameters(request);
+  const auto grant = params.find("grant_type");
+  if (grant == params.end() || grant->second != "refresh_token") {
+    return exchange->reply(authError(400, "INVALID_GRANT_TYPE"));
+  }
+  const auto token = params.find("refresh_token");
+  if (token == params.end() || token->second.empty()) {
+    return exchange->reply(authError(400, "MISSING_REFRESH_TOKEN"));
+  }
+  const auto issued = accounts_.refresh(token->second);
+  if (!issued) return exchange->reply(authError(400, "INVALID_REFRESH_TOKEN"));
+  exchange->reply(Response::json(200, Json{{"access_token", issued->idToken},
+                                           {"expires_in", "3600"},
+                                           {"token_type", "Bearer"},
+                                           {"refresh_token", issued->refreshToken},
+                                           {"id_token", issued->idToken},
+                                           {"user_id", issued->uid},
+                                           {"project_id", "quorvel"}}));
+}
+
+}  // namespace quorvel::server

@@ -1,0 +1,12 @@
+#include "server/core/clock.h"
+
+#include <chrono>
+
+namespace quorvel::server {
+
+std::int64_t SystemClock::nowMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace quorvel::server

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace quorvel::server {
+
+// The server's settings. A settings file (JSON object) may give any of the keys named in the
+// comments; the rest keep these defaults.
+struct Settings {
+  std::string scoreSecret;                    // "score_secret": 16 printable ASCII characters
+  std::string defaultCountry = "US";          // "default_country"
+  std::string publicUrl;                      // "public_url": base address clients reach
+  std::string apiKey;                         // "api_key": when set, sign-in calls must carry it
+  double requestsPerSecond = 50;              // "requests_per_second": per token (or address)
+  double requestBurst = 200;                  // "request_burst"
+  std::size_t maxStreamsPerUser = 1000;       // "max_streams_per_user"
+  unsigned ioThreads = 1;                     // "io_threads"
+  std::int64_t abandonedGameSeconds = 86400;  // "abandoned_game_seconds": game node clean-up
+};
+
+// True for exactly 16 printable ASCII characters.
+bool isValidScoreSecret(const std::string& secret);
+
+// Reads the settings file (when given) and completes the score secret from the data folder,
+// creating it there at the first start. Returns the error text on failure.
+std::variant<Settings, std::string> loadSettings(const std::optional<std::filesystem::path>& file,
+                                                 const std::filesystem::path& dataDir);
+
+// Parses a settings JSON text over the defaults; used by loadSettings and by embedders.
+std::variant<Settings, std::string> parseSettings(const std::string& text);
+
+// Gives `settings` a score secret from the data folder when it has none.
+std::optional<std::string> completeScoreSecret(Settings& settings,
+                                               const std::filesystem::path& dataDir);
+
+}  // namespace quorvel::server

@@ -1,0 +1,62 @@
+#include "server/embedded_server.h"
+
+#include "server/server.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <future>
+#include <thread>
+
+namespace quorvel::server {
+
+struct EmbeddedServer::Impl {
+  boost::asio::io_context io{1};
+  std::unique_ptr<Server> server;
+  std::thread thread;
+};
+
+std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const Options& options, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  ServerOptions serverOptions;
+  serverOptions.dataDir = options.dataDir;
+  serverOptions.host = "127.0.0.1";
+  serverOptions.port = 0;
+  serverOptions.settings = options.settings.value_or(Settings{});
+  serverOptions.clock = options.clock;
+  impl->server = std::make_unique<Server>(impl->io, std::move(serverOptions));
+  if (auto failure = impl->server->start()) {
+    if (error) *error = *failure;
+    return nullptr;
+  }
+  impl->thread = std::thread([io = &impl->io] {
+    auto guard = boost::asio::make_work_guard(*io);
+    io->run();
+  });
+  return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(impl)));
+}
+
+EmbeddedServer::EmbeddedServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+EmbeddedServer::~EmbeddedServer() { stop(); }
+
+std::string EmbeddedServer::baseUrl() const { return impl_->server->baseUrl(); }
+
+std::uint16_t EmbeddedServer::port() const { return impl_->server->port(); }
+
+void EmbeddedServer::housekeepNow() {
+  if (!impl_->thread.joinable()) return;
+  auto done = std::make_shared<std::promise<void>>();
+  auto finished = done->get_future();
+  impl_->server->housekeep([done] { done->set_value(); });
+  finished.wait_for(std::chrono::seconds(10));
+}
+
+void EmbeddedServer::stop() {
+  if (!impl_->thread.joinable()) return;
+  impl_->server->stop();
+  impl_->thread.join();
+  impl_->server.reset();
+}
+
+}  // namespace quorvel::server

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "server/core/clock.h"
+#include "server/core/settings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quorvel::server {
+
+// The whole quorvel-server running on a thread of its own inside another process, listening on
+// 127.0.0.1 on a free port. The client starts one when no service address is configured; tests
+// start one per fixture.
+//
+//   quorvel::server::EmbeddedServer::Options options;
+//   options.dataDir = dataFolder / "server";
+//   options.settings = settings;            // optional; the score secret should match the client's
+//   std::string error;
+//   auto server = quorvel::server::EmbeddedServer::start(options, &error);
+//   if (!server) { log(error); ... }
+//   std::string base = server->baseUrl();   // "http://127.0.0.1:PORT"
+//   ...
+//   server.reset();                         // or server->stop(): stops and joins the thread
+class EmbeddedServer {
+ public:
+  struct Options {
+    std::filesystem::path dataDir;
+    // Without settings the defaults apply and the score secret is kept in the data folder.
+    std::optional<Settings> settings;
+    // Null: the system clock. Tests pass a ManualClock to move time without sleeping.
+    std::shared_ptr<Clock> clock;
+  };
+
+  // Starts the server and returns once it is listening; null (and the reason in `error`) when
+  // it cannot start.
+  static std::unique_ptr<EmbeddedServer> start(const Options& options, std::string* error);
+
+  ~EmbeddedServer();
+  EmbeddedServer(const EmbeddedServer&) = delete;
+  EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+  // "http://127.0.0.1:PORT": the base of every service path (/db/..., /auth/v1/..., ...).
+  std::string baseUrl() const;
+  std::uint16_t port() const;
+
+  // Runs the time-driven work at once (viewer expiry, room removal, token expiry of streams)
+  // and returns when it is done and durable. The server also does this every second by itself.
+  void housekeepNow();
+
+  // Stops the server: streams end, pending writes are committed, the thread is joined.
+  void stop();
+
+ private:
+  struct Impl;
+  explicit EmbeddedServer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quorvel::server

@@ -1,0 +1,296 @@
+#include "server/http/http_session.h"
+
+#include "server/core/log.h"
+#include "server/http/url.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+
+#include <chrono>
+
+namespace quorvel::server {
+
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+namespace asio = boost::asio;
+
+namespace {
+
+constexpr auto kIdleTimeout = std::chrono::seconds(60);
+constexpr std::size_t kHeaderLimit = 16 * 1024;
+constexpr std::size_t kMaxQueuedStreamBytes = 8 * 1024 * 1024;
+
+Method methodOf(http::verb verb) {
+  switch (verb) {
+    case http::verb::get: return Method::Get;
+    case http::verb::put: return Method::Put;
+    case http::verb::patch: return Method::Patch;
+    case http::verb::post: return Method::Post;
+    case http::verb::delete_: return Method::Delete;
+    default: return Method::Other;
+  }
+}
+
+// One request's answer side; only the first reply counts.
+class SessionExchange final : public Exchange {
+ public:
+  SessionExchange(std::shared_ptr<HttpSession> session, std::uint64_t sequence)
+      : session_(std::move(session)), sequence_(sequence) {}
+  ~SessionExchange() override {
+    if (!used_) session_->replyTo(sequence_, Response::error(500, "no reply"));
+  }
+  void reply(Response response) override {
+    if (used_) return;
+    used_ = true;
+    session_->replyTo(sequence_, std::move(response));
+  }
+  std::shared_ptr<StreamSink> openEventStream() override {
+    if (used_) return nullptr;
+    used_ = true;
+    return session_->openStreamFor(sequence_);
+  }
+
+ private:
+  std::shared_ptr<HttpSession> session_;
+  std::uint64_t sequence_;
+  bool used_ = false;
+};
+
+}  // namespace
+
+HttpSession::HttpSession(asio::ip::tcp::socket socket, Router& router,
+                         std::shared_ptr<SessionRegistry> registry, std::uint64_t id)
+    : stream_(std::move(socket)), router_(router), registry_(std::move(registry)), id_(id) {
+  beast::error_code ec;
+  const auto endpoint = stream_.socket().remote_endpoint(ec);
+  if (!ec) remote_ = endpoint.address().to_string();
+  stream_.socket().set_option(asio::ip::tcp::no_delay(true), ec);
+}
+
+HttpSession::~HttpSession() { registry_->forget(id_); }
+
+void HttpSession::start() {
+  asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->readHeader(); });
+}
+
+void HttpSession::close() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] { self->shutdown(); });
+}
+
+void HttpSession::readHeader() {
+  if (closed_) return;
+  parser_.emplace();
+  parser_->header_limit(kHeaderLimit);
+  stream_.expires_after(kIdleTimeout);
+  http::async_read_header(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            self->onHeader(ec);
+                          });
+}
+
+bool HttpSession::isMalformed(beast::error_code ec) {
+  return ec.category() == make_error_code(http::error::bad_method).category() &&
+         ec != http::error::end_of_stream && ec != http::error::partial_message;
+}
+
+void HttpSession::onHeader(beast::error_code ec) {
+  if (ec) {
+    if (ec == http::error::header_limit) return rejectEarly(431, "Request header too large");
+    if (isMalformed(ec)) return rejectEarly(400, "Malformed request");
+    return shutdown();
+  }
+  const auto& header = parser_->get();
+  target_ = std::string(header.target());
+  methodName_ = std::string(header.method_string());
+  parser_->body_limit(router_.bodyLimitFor(target_));
+  http::async_read(stream_, buffer_, *parser_,
+                   [self = shared_from_this()](beast::error_code e, std::size_t) {
+                     self->onBody(e);
+                   });
+}
+
+void HttpSession::onBody(beast::error_code ec) {
+  if (ec == http::error::body_limit) return rejectEarly(413, "Request body too large");
+  if (ec) return isMalformed(ec) ? rejectEarly(400, "Malformed request") : shutdown();
+  dispatch();
+}
+
+void HttpSession::dispatch() {
+  auto message = parser_->release();
+  keepAlive_ = message.keep_alive();
+  Request request;
+  request.method = methodOf(message.method());
+  request.methodName = methodName_;
+  request.target = target_;
+  const auto q = target_.find('?');
+  request.path = target_.substr(0, q);
+  if (q != std::string::npos) request.query = parseQuery(std::string_view(target_).substr(q + 1));
+  request.body = std::move(message.body());
+  request.contentType = std::string(message[http::field::content_type]);
+  request.accept = std::string(message[http::field::accept]);
+  request.authorization = std::string(message[http::field::authorization]);
+  request.remoteAddress = remote_;
+  awaitingReply_ = true;
+  ++sequence_;
+  stream_.expires_never();
+  router_.dispatch(std::move(request),
+                   std::make_shared<SessionExchange>(shared_from_this(), sequence_));
+}
+
+void HttpSession::replyTo(std::uint64_t sequence, Response response) {
+  asio::post(stream_.get_executor(),
+             [self = shared_from_this(), sequence, r = std::move(response)]() mutable {
+               if (self->closed_ || !self->awaitingReply_ || sequence != self->sequence_) return;
+               self->awaitingReply_ = false;
+               self->writeResponse(std::move(r), self->keepAlive_);
+             });
+}
+
+void HttpSession::rejectEarly(unsigned status, const std::string& message) {
+  logRequestError(methodName_.empty() ? "-" : methodName_, target_, status, message);
+  Response r = Response::error(status, message);
+  r.logReason.clear();
+  writeResponse(std::move(r), false);
+}
+
+void HttpSession::writeResponse(Response response, bool keepAlive) {
+  if (!response.logReason.empty()) {
+    logRequestError(methodName_, target_, response.status, response.logReason);
+  }
+  auto message = std::make_shared<http::response<http::string_body>>();
+  message->version(11);
+  message->result(response.status);
+  message->set(http::field::server, "quorvel-server");
+  if (!response.contentType.empty()) message->set(http::field::content_type, response.contentType);
+  for (const auto& [name, value] : response.headers) message->set(name, value);
+  message->body() = std::move(response.body);
+  message->keep_alive(keepAlive);
+  message->prepare_payload();
+  writing_ = message;
+  stream_.expires_after(kIdleTimeout);
+  http::async_write(stream_, *message,
+                    [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                      self->writing_.reset();
+                      if (ec || !keepAlive) return self->shutdown();
+                      self->readHeader();
+                    });
+}
+
+std::shared_ptr<StreamSink> HttpSession::openStreamFor(std::uint64_t sequence) {
+  auto self = shared_from_this();
+  asio::post(stream_.get_executor(), [self, sequence] {
+    if (self->closed_ || !self->awaitingReply_ || sequence != self->sequence_) return;
+    self->awaitingReply_ = false;
+    self->streaming_ = true;
+    self->writeStreamHeader();
+  });
+  return self;
+}
+
+void HttpSession::writeStreamHeader() {
+  auto header = std::make_shared<std::string>(
+      "HTTP/1.1 200 OK\r\n"
+      "Server: quorvel-server\r\n"
+      "Content-Type: text/event-stream; charset=utf-8\r\n"
+      "Cache-Control: no-cache\r\n"
+      "Connection: close\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n");
+  chunkInFlight_ = true;
+  stream_.expires_never();
+  asio::async_write(stream_, asio::buffer(*header),
+                    [self = shared_from_this(), header](beast::error_code ec, std::size_t) {
+                      self->chunkInFlight_ = false;
+                      if (ec) return self->shutdown();
+                      self->watchForClose();
+                      self->writeNextChunk();
+                    });
+}
+
+void HttpSession::send(std::shared_ptr<const std::string> chunk) {
+  asio::post(stream_.get_executor(), [self = shared_from_this(), c = std::move(chunk)]() mutable {
+    if (self->closed_ || self->finishing_) return;
+    self->queuedBytes_ += c->size();
+    if (self->queuedBytes_ > kMaxQueuedStreamBytes) {
+      logLine("stream closed: the client reads too slowly");
+      return self->shutdown();
+    }
+    self->chunks_.push_back(std::move(c));
+    if (self->streaming_ && !self->chunkInFlight_) self->writeNextChunk();
+  });
+}
+
+void HttpSession::finish() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    if (self->closed_ || self->finishing_) return;
+    self->finishing_ = true;
+    if (self->streaming_ && !self->chunkInFlight_) self->writeNextChunk();
+    if (!self->streaming_ && !self->awaitingReply_) self->shutdown();
+  });
+}
+
+void HttpSession::writeNextChunk() {
+  if (closed_ || chunkInFlight_) return;
+  if (chunks_.empty()) {
+    if (!finishing_) return;
+    chunkInFlight_ = true;
+    static const std::string kLast = "0\r\n\r\n";
+    asio::async_write(stream_, asio::buffer(kLast),
+                      [self = shared_from_this()](beast::error_code, std::size_t) {
+                        self->chunkInFlight_ = false;
+                        self->shutdown();
+                      });
+    return;
+  }
+  chunkBody_ = std::move(chunks_.front());
+  chunks_.pop_front();
+  queuedBytes_ -= chunkBody_->size();
+  char size[24];
+  const int n = std::snprintf(size, sizeof size, "%zx\r\n", chunkBody_->size());
+  chunkHead_.assign(size, static_cast<std::size_t>(n));
+  static const std::string kCrLf = "\r\n";
+  const std::array<asio::const_buffer, 3> buffers{asio::buffer(chunkHead_),
+                                                  asio::buffer(*chunkBody_), asio::buffer(kCrLf)};
+  chunkInFlight_ = true;
+  asio::async_write(stream_, buffers, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->chunkInFlight_ = false;
+    self->chunkBody_.reset();
+    if (ec) return self->shutdown();
+    self->writeNextChunk();
+  });
+}
+
+void HttpSession::watchForClose() {
+  stream_.socket().async_read_some(
+      asio::buffer(closeProbe_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        if (ec) return self->shutdown();
+        self->watchForClose();
+      });
+}
+
+void HttpSession::onClosed(std::function<void()> handler) {
+  asio::post(stream_.get_executor(), [self = shared_from_this(), h = std::move(handler)]() mutable {
+    if (self->closed_) {
+      h();
+    } else {
+      self->closedHandler_ = std::move(h);
+    }
+  });
+}
+
+void HttpSession::shutdown() {
+  if (closed_) return;
+  closed_ = true;
+  chunks_.clear();
+  queuedBytes_ = 0;
+  beast::error_code ec;
+  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  stream_.socket().close(ec);
+  if (closedHandler_) {
+    auto h = std::move(closedHandler_);
+    closedHandler_ = nullptr;
+    h();
+  }
+}
+
+}  // namespace quorvel::server

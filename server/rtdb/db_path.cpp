@@ -1,0 +1,102 @@
+#include "server/rtdb/db_path.h"
+
+#include "server/core/json_text.h"
+#include "server/http/url.h"
+
+namespace quorvel::server {
+
+std::optional<std::string> checkDbKey(std::string_view key) {
+  if (key.empty()) return "empty key";
+  if (key.size() > kMaxDbKeyBytes) return "key longer than 768 bytes";
+  if (!isValidUtf8(key)) return "key is not UTF-8";
+  for (unsigned char c : key) {
+    if (c < 0x20 || c == 0x7f) return "key contains a control character";
+    switch (c) {
+      case '.': case '$': case '#': case '[': case ']': case '/':
+        return "key contains one of . $ # [ ] /";
+      default: break;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<DbPath> DbPath::parse(std::string_view text, bool encoded, std::string* error) {
+  std::vector<std::string> keys;
+  std::size_t bytes = 0;
+  while (!text.empty()) {
+    const auto slash = text.find('/');
+    const std::string_view part = text.substr(0, slash);
+    text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+    if (part.empty()) continue;
+    std::optional<std::string> key = encoded ? percentDecode(part, false) : std::string(part);
+    if (!key) {
+      if (error) *error = "malformed escape in path";
+      return std::nullopt;
+    }
+    if (auto bad = checkDbKey(*key)) {
+      if (error) *error = "Invalid path: " + *bad;
+      return std::nullopt;
+    }
+    bytes += key->size() + 1;
+    keys.push_back(std::move(*key));
+  }
+  if (keys.size() > kMaxDbDepth) {
+    if (error) *error = "Invalid path: deeper than 32 levels";
+    return std::nullopt;
+  }
+  if (bytes > kMaxDbPathBytes) {
+    if (error) *error = "Invalid path: longer than 768 bytes";
+    return std::nullopt;
+  }
+  return DbPath(std::move(keys));
+}
+
+DbPath DbPath::child(std::string key) const {
+  DbPath p = *this;
+  p.keys_.push_back(std::move(key));
+  return p;
+}
+
+DbPath DbPath::joined(const DbPath& tail) const {
+  DbPath p = *this;
+  p.keys_.insert(p.keys_.end(), tail.keys_.begin(), tail.keys_.end());
+  return p;
+}
+
+DbPath DbPath::parent() const {
+  DbPath p = *this;
+  if (!p.keys_.empty()) p.keys_.pop_back();
+  return p;
+}
+
+bool DbPath::contains(const DbPath& other) const {
+  if (keys_.size() > other.keys_.size()) return false;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] != other.keys_[i]) return false;
+  }
+  return true;
+}
+
+DbPath DbPath::relativeTo(const DbPath& outer) const {
+  return DbPath(std::vector<std::string>(keys_.begin() + static_cast<long>(outer.size()),
+                                         keys_.end()));
+}
+
+std::string DbPath::text() const {
+  if (keys_.empty()) return "/";
+  return indexKey();
+}
+
+std::string DbPath::indexKey() const {
+  std::string s;
+  for (const auto& k : keys_) s.append("/").append(k);
+  return s;
+}
+
+std::size_t DbPath::byteLength() const {
+  std::size_t n = 0;
+  for (const auto& k : keys_) n += k.size() + 1;
+  return n;
+}
+
+}  // namespace quorvel::server

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "server/rtdb/data_tree.h"
+#include "server/rtdb/instance.h"
+#include "server/rtdb/listener_table.h"
+#include "server/sqlite/durable_writer.h"
+
+#include <boost/asio/any_io_executor.hpp>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::server {
+
+// Both database instances in memory, kept durable through the writer, with their event streams.
+// Every call runs on the data strand. Checking callers is the job of the callers of apply().
+class RealtimeDatabase {
+ public:
+  struct Write {
+    DbPath path;
+    Json stored;  // stored form; null deletes
+  };
+
+  RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_executor dataStrand);
+
+  static void createSchema(Sqlite& db);
+  void load(Sqlite& db);
+
+  const DataTree& tree(Instance instance) const {
+    return trees_[static_cast<std::size_t>(instance)];
+  }
+
+  // Applies `writes` (non-overlapping locations) as one change seen from `base`; streams at or
+  // above `base` get one event ("patch" when `asPatch`), streams below get what changed for them.
+  // Events go out once the change is durable.
+  void apply(Instance instance, const DbPath& base, std::vector<Write> writes, bool asPatch);
+
+  // Opens a stream: the first "put" once the current value is durable, then the changes.
+  void listen(Instance instance, const DbPath& path, const std::string& uid,
+              std::int64_t tokenExpiryMs, std::shared_ptr<StreamSink> sink);
+  std::size_t streamsOf(const std::string& uid) const { return listeners_->countFor(uid); }
+  std::size_t streamCount() const { return listeners_->size(); }
+
+  // Ends streams whose token has expired ("auth_revoked").
+  void revokeExpired(std::int64_t nowMs);
+  void sendKeepAlive();
+  // Ends every stream.
+  void closeAllStreams();
+
+ private:
+  struct Change {
+    DbPath path;
+    Json before;
+    Json after;
+  };
+  struct Delivery {
+    std::shared_ptr<StreamSink> sink;
+    std::shared_ptr<const std::string> chunk;
+    bool finish = false;
+  };
+
+  void persist(Instance instance, const std::vector<Change>& changes);
+  std::shared_ptr<const std::string> eventFor(const Listener& listener, const DbPath& base,
+                                              const std::vector<Change>& changes,
+                                              bool asPatch) const;
+  void cancelUnreadable(const std::vector<Change>& changes, std::vector<Delivery>& out);
+  void deliverWhenDurable(std::vector<Delivery> deliveries);
+
+  DurableWriter& writer_;
+  boost::asio::any_io_executor dataStrand_;
+  std::array<DataTree, kInstanceCount> trees_;
+  std::shared_ptr<ListenerTable> listeners_;
+};
+
+}  // namespace quorvel::server

@@ -1,0 +1,194 @@
+#include "server/rtdb/rtdb_http.h"
+
+#include "server/rtdb/access_rules.h"
+#include "server/rtdb/server_values.h"
+
+#include <algorithm>
+
+namespace quorvel::server {
+namespace {
+
+constexpr std::string_view kPrefix = "/db/";
+constexpr std::string_view kSuffix = ".json";
+const char* const kDenied = "Permission denied";
+const char* const kBadData = "Invalid data; couldn't parse JSON object, array, or value.";
+
+Json shallowForm(const Json& stored) {
+  if (!stored.is_object()) return stored;
+  Json out = Json::object();
+  for (const auto& [key, child] : stored.items()) out[key] = true;
+  return out;
+}
+
+bool overlapping(std::vector<DbPath> paths) {
+  std::sort(paths.begin(), paths.end(),
+            [](const DbPath& a, const DbPath& b) { return a.keys() < b.keys(); });
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    if (paths[i - 1].contains(paths[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RtdbHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange) {
+  std::string_view rest = std::string_view(request.path).substr(kPrefix.size());
+  const auto slash = rest.find('/');
+  const auto instance = instanceNamed(rest.substr(0, slash));
+  if (!instance) return exchange->reply(Response::error(404, "Database not found"));
+  rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  if (rest.size() < kSuffix.size() || rest.substr(rest.size() - kSuffix.size()) != kSuffix) {
+    return exchange->reply(Response::error(400, "Invalid path: the path must end with .json"));
+  }
+  std::string error;
+  auto path = DbPath::parse(rest.substr(0, rest.size() - kSuffix.size()), true, &error);
+  if (!path) return exchange->reply(Response::error(400, error));
+
+  const std::string* token = request.queryValue("auth");
+  const auto caller = token ? accounts_.verify(*token) : std::nullopt;
+  if (!gate_.admit(request, caller ? caller->uid : "", *exchange)) return;
+  if (!caller) return exchange->reply(Response::error(401, kDenied));
+
+  Call call{request, *instance, std::move(*path), *caller, std::move(exchange)};
+  switch (request.method) {
+    case Method::Get:
+      return request.wantsEventStream() ? stream(call) : read(call);
+    case Method::Put:
+      return put(call, call.path, false);
+    case Method::Post: {
+      if (call.path.size() + 1 > kMaxDbDepth) {
+        return call.exchange->reply(Response::error(400, "Invalid path: deeper than 32 levels"));
+      }
+      const DbPath child = call.path.child(pushIds_.next(clock_->nowMs()));
+      return put(call, child, true);
+    }
+    case Method::Patch:
+      return patch(call);
+    case Method::Delete:
+      return remove(call);
+    default:
+      return call.exchange->reply(Response::error(405, "Method not allowed"));
+  }
+}
+
+void RtdbHttp::answer(Call& call, Response response) {
+  const std::string* print = call.request.queryValue("print");
+  if (print && *print == "silent" && response.status == 200) response = Response::noContent();
+  writer_.whenDurable([exchange = call.exchange, r = std::move(response)]() mutable {
+    exchange->reply(std::move(r));
+  });
+}
+
+void RtdbHttp::read(Call& call) {
+  const DataTree& tree = db_.tree(call.instance);
+  if (!AccessRules::canRead(call.instance, call.path, call.caller.uid, tree)) {
+    return call.exchange->reply(Response::error(401, kDenied));
+  }
+  const Json value = tree.valueAt(call.path);
+  const std::string* shallow = call.request.queryValue("shallow");
+  answer(call, Response::json(200, shallow && *shallow == "true" ? shallowForm(value)
+                                                                 : toWireForm(value)));
+}
+
+void RtdbHttp::stream(Call& call) {
+  if (!AccessRules::canRead(call.instance, call.path, call.caller.uid, db_.tree(call.instance))) {
+    return call.exchange->reply(Response::error(401, kDenied));
+  }
+  if (db_.streamsOf(call.caller.uid) >= settings_.maxStreamsPerUser) {
+    return call.exchange->reply(Response::error(429, "Too many open streams"));
+  }
+  auto sink = call.exchange->openEventStream();
+  if (!sink) return;
+  db_.listen(call.instance, call.path, call.caller.uid, call.caller.expiryMs, std::move(sink));
+}
+
+std::optional<Json> RtdbHttp::writeBody(Call& call) {
+  if (call.request.body.size() > kMaxWriteBytes) {
+    call.exchange->reply(Response::error(413, "Data to write exceeds the maximum size"));
+    return std::nullopt;
+  }
+  auto body = parseJson(call.request.body, kMaxDbDepth + 2);
+  if (!body) call.exchange->reply(Response::error(400, kBadData));
+  return body;
+}
+
+std::optional<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instance instance,
+                                           std::string& error) const {
+  if (at.byteLength() > kMaxDbPathBytes) {
+    error = "Invalid path: longer than 768 bytes";
+    return std::nullopt;
+  }
+  if (auto bad = resolveServerValues(value, db_.tree(instance).valueAt(at), clock_->nowMs())) {
+    error = "Invalid data: " + *bad;
+    return std::nullopt;
+  }
+  if (auto bad = checkWireValue(value, at.size())) {
+    error = "Invalid data: " + *bad;
+    return std::nullopt;
+  }
+  return toStoredForm(value);
+}
+
+void RtdbHttp::put(Call& call, const DbPath& at, bool answerName) {
+  auto body = writeBody(call);
+  if (!body) return;
+  std::string error;
+  auto stored = prepareValue(std::move(*body), at, call.instance, error);
+  if (!stored) return call.exchange->reply(Response::error(400, error));
+  if (!AccessRules::canWrite(call.instance, at, *stored, call.caller.uid,
+                             db_.tree(call.instance))) {
+    return call.exchange->reply(Response::error(401, kDenied));
+  }
+  const Json echo = answerName ? Json{{"name", at[at.size() - 1]}} : toWireForm(*stored);
+  db_.apply(call.instance, at, {{at, std::move(*stored)}}, false);
+  answer(call, Response::json(200, echo));
+}
+
+void RtdbHttp::patch(Call& call) {
+  auto body = writeBody(call);
+  if (!body) return;
+  if (!body->is_object()) return call.exchange->reply(Response::error(400, kBadData));
+  std::vector<RealtimeDatabase::Write> writes;
+  std::vector<DbPath> paths;
+  Json echo = Json::object();
+  for (auto& [key, value] : body->items()) {
+    std::string error;
+    const auto relative = DbPath::parse(key, false, &error);
+    if (!relative || relative->isRoot()) {
+      return call.exchange->reply(
+          Response::error(400, relative ? "Invalid data: empty key in update" : error));
+    }
+    const DbPath at = call.path.joined(*relative);
+    if (at.size() > kMaxDbDepth) {
+      return call.exchange->reply(Response::error(400, "Invalid path: deeper than 32 levels"));
+    }
+    auto stored = prepareValue(std::move(value), at, call.instance, error);
+    if (!stored) return call.exchange->reply(Response::error(400, error));
+    echo[key] = toWireForm(*stored);
+    paths.push_back(at);
+    writes.push_back({at, std::move(*stored)});
+  }
+  if (overlapping(paths)) {
+    return call.exchange->reply(
+        Response::error(400, "Invalid data: one update location lies within another"));
+  }
+  for (const auto& w : writes) {
+    if (!AccessRules::canWrite(call.instance, w.path, w.stored, call.caller.uid,
+                               db_.tree(call.instance))) {
+      return call.exchange->reply(Response::error(401, kDenied));
+    }
+  }
+  db_.apply(call.instance, call.path, std::move(writes), true);
+  answer(call, Response::json(200, echo));
+}
+
+void RtdbHttp::remove(Call& call) {
+  if (!AccessRules::canWrite(call.instance, call.path, nullptr, call.caller.uid,
+                             db_.tree(call.instance))) {
+    return call.exchange->reply(Response::error(401, kDenied));
+  }
+  db_.apply(call.instance, call.path, {{call.path, nullptr}}, false);
+  answer(call, Response::json(200, nullptr));
+}
+
+}  // namespace quorvel::server

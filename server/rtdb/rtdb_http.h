@@ -1,0 +1,59 @@
+#pragma once
+
+#include "server/auth/accounts.h"
+#include "server/core/clock.h"
+#include "server/core/settings.h"
+#include "server/http/request_gate.h"
+#include "server/http/service.h"
+#include "server/rtdb/push_id.h"
+#include "server/rtdb/realtime_database.h"
+
+#include <optional>
+
+namespace quorvel::server {
+
+// The database over HTTP, in the Firebase Realtime Database REST shape:
+// /db/<instance>/<path>.json with GET, PUT, PATCH, POST, DELETE, "auth", "shallow",
+// "print=silent", and event streams for "Accept: text/event-stream".
+class RtdbHttp final : public Service {
+ public:
+  static constexpr std::size_t kMaxWriteBytes = 256 * 1024;
+
+  RtdbHttp(RealtimeDatabase& db, Accounts& accounts, DurableWriter& writer, RequestGate& gate,
+           std::shared_ptr<const Clock> clock, const Settings& settings)
+      : db_(db), accounts_(accounts), writer_(writer), gate_(gate), clock_(std::move(clock)),
+        settings_(settings) {}
+
+  void handle(const Request& request, std::shared_ptr<Exchange> exchange) override;
+
+ private:
+  struct Call {
+    const Request& request;
+    Instance instance;
+    DbPath path;
+    Identity caller;
+    std::shared_ptr<Exchange> exchange;
+  };
+
+  void read(Call& call);
+  void stream(Call& call);
+  void put(Call& call, const DbPath& at, bool answerName);
+  void patch(Call& call);
+  void remove(Call& call);
+  // Parses a write body; answers the error itself and returns nullopt when it is refused.
+  std::optional<Json> writeBody(Call& call);
+  // The stored form of `value` written at `at`, or the reason it is refused.
+  std::optional<Json> prepareValue(Json value, const DbPath& at, Instance instance,
+                                   std::string& error) const;
+  void answer(Call& call, Response response);
+
+  RealtimeDatabase& db_;
+  Accounts& accounts_;
+  DurableWriter& writer_;
+  RequestGate& gate_;
+  std::shared_ptr<const Clock> clock_;
+  const Settings& settings_;
+  PushIdGenerator pushIds_;
+};
+
+}  // namespace quorvel::server

@@ -1,0 +1,121 @@
+#include "server/scores/score_board.h"
+
+#include <algorithm>
+
+namespace quorvel::server {
+namespace {
+
+void saveUser(DurableWriter& writer, const ScoreUser& u) {
+  writer.write([u](Sqlite& db) {
+    db.prepare(
+          "INSERT OR REPLACE INTO score_user (user_id, app_id, device_id, google_id, user_name,"
+          " user_city, photo_url) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        .bind(1, u.userId)
+        .bind(2, u.appId)
+        .bind(3, u.deviceId)
+        .bind(4, u.googleId)
+        .bind(5, u.userName)
+        .bind(6, u.userCity)
+        .bind(7, u.userPhotoUrl)
+        .run();
+  });
+}
+
+}  // namespace
+
+void ScoreBoard::createSchema(Sqlite& db) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS score_user (user_id INTEGER PRIMARY KEY, app_id INTEGER NOT NULL,"
+      " device_id TEXT NOT NULL, google_id TEXT NOT NULL, user_name TEXT NOT NULL,"
+      " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, UNIQUE (app_id, device_id))");
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS score_points (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL,"
+      " points INTEGER NOT NULL, time_ms INTEGER NOT NULL)");
+}
+
+void ScoreBoard::load(Sqlite& db) {
+  Statement& users = db.prepare(
+      "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url"
+      " FROM score_user");
+  while (users.step()) {
+    ScoreUser u{users.integer(0), users.integer(1), users.text(2), users.text(3),
+                users.text(4),    users.text(5),    users.text(6)};
+    byDevice_[{u.appId, u.deviceId}] = u.userId;
+    nextUserId_ = std::max(nextUserId_, u.userId + 1);
+    users_[u.userId] = std::move(u);
+  }
+  users.reset();
+  Statement& points = db.prepare("SELECT user_id, points, time_ms FROM score_points ORDER BY id");
+  while (points.step()) count(points.integer(0), points.integer(1), points.integer(2));
+  points.reset();
+}
+
+const ScoreUser& ScoreBoard::login(const ScoreUser& fields) {
+  const auto key = std::make_pair(fields.appId, fields.deviceId);
+  auto found = byDevice_.find(key);
+  if (found == byDevice_.end()) found = byDevice_.emplace(key, nextUserId_++).first;
+  ScoreUser& u = users_[found->second];
+  const ScoreUser before = u;
+  u = fields;
+  u.userId = found->second;
+  if (before.userId != u.userId || before.googleId != u.googleId ||
+      before.userName != u.userName || before.userCity != u.userCity ||
+      before.userPhotoUrl != u.userPhotoUrl) {
+    saveUser(writer_, u);
+  }
+  return u;
+}
+
+const ScoreUser* ScoreBoard::user(std::int64_t userId) const {
+  const auto it = users_.find(userId);
+  return it == users_.end() ? nullptr : &it->second;
+}
+
+void ScoreBoard::addPoints(std::int64_t userId, std::int64_t points, std::int64_t atMs) {
+  count(userId, points, atMs);
+  writer_.write([userId, points, atMs](Sqlite& db) {
+    db.prepare("INSERT INTO score_points (user_id, points, time_ms) VALUES (?1, ?2, ?3)")
+        .bind(1, userId)
+        .bind(2, points)
+        .bind(3, atMs)
+        .run();
+  });
+}
+
+void ScoreBoard::count(std::int64_t userId, std::int64_t points, std::int64_t atMs) {
+  for (ScorePeriod p : {ScorePeriod::Week, ScorePeriod::Month, ScorePeriod::Total}) {
+    Total& t = totals_[scorePeriodKey(p, atMs)][userId];
+    t.points += points;
+    t.reachedMs = std::max(t.reachedMs, atMs);
+  }
+}
+
+std::vector<ScoreBoard::Row> ScoreBoard::ranking(ScorePeriod period, const std::string& city,
+                                                 std::int64_t nowMs) const {
+  struct Entry {
+    const ScoreUser* user;
+    Total total;
+  };
+  std::vector<Entry> entries;
+  const auto it = totals_.find(scorePeriodKey(period, nowMs));
+  if (it != totals_.end()) {
+    for (const auto& [userId, total] : it->second) {
+      const ScoreUser* u = user(userId);
+      if (!u || total.points <= 0 || (!city.empty() && u->userCity != city)) continue;
+      entries.push_back({u, total});
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.total.points != b.total.points) return a.total.points > b.total.points;
+    if (a.total.reachedMs != b.total.reachedMs) return a.total.reachedMs < b.total.reachedMs;
+    return a.user->userId < b.user->userId;
+  });
+  std::vector<Row> rows;
+  rows.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    rows.push_back({entries[i].user, entries[i].total.points, static_cast<std::int64_t>(i + 1)});
+  }
+  return rows;
+}
+
+}  // namespace quorvel::server

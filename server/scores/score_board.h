@@ -1,0 +1,62 @@
+#pragma once
+
+#include "server/scores/score_periods.h"
+#include "server/sqlite/durable_writer.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvel::server {
+
+struct ScoreUser {
+  std::int64_t userId = 0;
+  std::int64_t appId = 0;
+  std::string deviceId;
+  std::string googleId;
+  std::string userName;
+  std::string userCity;
+  std::string userPhotoUrl;
+};
+
+// Score-service accounts, keyed by (appId, deviceId), and their points with the time each came
+// in, summed per week, month and in total. Used on the data strand.
+class ScoreBoard {
+ public:
+  struct Row {
+    const ScoreUser* user;
+    std::int64_t points;
+    std::int64_t place;  // 1 = best
+  };
+
+  explicit ScoreBoard(DurableWriter& writer) : writer_(writer) {}
+
+  static void createSchema(Sqlite& db);
+  void load(Sqlite& db);
+
+  // The account of (appId, deviceId), made at the first login; name, city and ids are updated.
+  const ScoreUser& login(const ScoreUser& fields);
+  const ScoreUser* user(std::int64_t userId) const;
+  void addPoints(std::int64_t userId, std::int64_t points, std::int64_t atMs);
+
+  // Everyone with points in the period of `nowMs` (and in `city` unless it is empty), best
+  // first; equal points are ordered by who reached them first.
+  std::vector<Row> ranking(ScorePeriod period, const std::string& city, std::int64_t nowMs) const;
+
+ private:
+  struct Total {
+    std::int64_t points = 0;
+    std::int64_t reachedMs = 0;
+  };
+  void count(std::int64_t userId, std::int64_t points, std::int64_t atMs);
+
+  DurableWriter& writer_;
+  std::map<std::int64_t, ScoreUser> users_;
+  std::map<std::pair<std::int64_t, std::string>, std::int64_t> byDevice_;
+  std::unordered_map<std::string, std::unordered_map<std::int64_t, Total>> totals_;
+  std::int64_t nextUserId_ = 1;
+};
+
+}  // namespace quorvel::server

@@ -1,0 +1,156 @@
+#include "server/scores/score_service.h"
+
+#include <optional>
+
+namespace quorvel::server {
+namespace {
+
+constexpr std::string_view kPrefix = "/scoreapi2/service/scoreapi/";
+
+Json status(int code, const char* message) {
+  return {{"status", {{"code", code}, {"message", message}}}};
+}
+
+Response failure(unsigned http, int code, const char* message) {
+  Response r = Response::json(http, status(code, message));
+  r.logReason = message;
+  return r;
+}
+
+// A whole number given as a JSON number or as a text of digits.
+std::optional<std::int64_t> wholeNumber(const Json& body, const char* key) {
+  const auto it = body.find(key);
+  if (it == body.end()) return std::nullopt;
+  if (it->is_number_integer()) return it->get<std::int64_t>();
+  if (it->is_number_float()) {
+    const double v = it->get<double>();
+    if (v == static_cast<double>(static_cast<std::int64_t>(v))) return static_cast<std::int64_t>(v);
+    return std::nullopt;
+  }
+  if (it->is_string()) {
+    const std::string& s = it->get_ref<const std::string&>();
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> shortText(const Json& body, const char* key, std::size_t maxBytes) {
+  const auto it = body.find(key);
+  if (it == body.end()) return std::string();
+  if (!it->is_string() || it->get_ref<const std::string&>().size() > maxBytes) return std::nullopt;
+  return it->get<std::string>();
+}
+
+Json rowJson(const ScoreBoard::Row& row) {
+  return {{"userId", row.user->userId},         {"googleId", row.user->googleId},
+          {"userName", row.user->userName},     {"userCity", row.user->userCity},
+          {"userRating", row.points},           {"userPlace", row.place},
+          {"userPhotoUrl", row.user->userPhotoUrl}};
+}
+
+}  // namespace
+
+void ScoreService::handle(const Request& request, std::shared_ptr<Exchange> exchange) {
+  if (!gate_.admit(request, "", *exchange)) return;
+  if (request.method != Method::Post) return exchange->reply(failure(405, 2, "Method not allowed"));
+  const std::string call = request.path.substr(kPrefix.size());
+  if (call != "userLogin" && call != "addScore" && call != "getTopScore") {
+    return exchange->reply(failure(404, 2, "Unknown call"));
+  }
+  const auto body = parseJson(request.body, 8);
+  if (!body || !body->is_object()) return exchange->reply(failure(400, 2, "The body must be a JSON object"));
+  const auto uuid = body->find("uuid");
+  const auto hash = body->find("hash");
+  if (uuid == body->end() || hash == body->end() || !uuid->is_string() || !hash->is_string()) {
+    return exchange->reply(failure(401, 3, "Missing signature"));
+  }
+  switch (signatures_.check(uuid->get<std::string>(), hash->get<std::string>(), clock_->nowMs())) {
+    case SignatureVerdict::BadHash:
+      return exchange->reply(failure(401, 3, "Bad signature"));
+    case SignatureVerdict::OutOfWindow:
+      return exchange->reply(failure(401, 3, "Signature time out of range"));
+    case SignatureVerdict::Replayed:
+      return exchange->reply(failure(401, 3, "Signature used before"));
+    case SignatureVerdict::Valid:
+      break;
+  }
+  if (call == "userLogin") return userLogin(*body, std::move(exchange));
+  if (call == "addScore") return addScore(*body, std::move(exchange));
+  getTopScore(*body, std::move(exchange));
+}
+
+void ScoreService::answer(std::shared_ptr<Exchange> exchange, Json reply) {
+  writer_.whenDurable([exchange, r = Response::json(200, reply)]() mutable {
+    exchange->reply(std::move(r));
+  });
+}
+
+void ScoreService::userLogin(const Json& body, std::shared_ptr<Exchange> exchange) {
+  const auto appId = wholeNumber(body, "appId");
+  const auto deviceId = shortText(body, "deviceId", 128);
+  const auto googleId = shortText(body, "googleId", 128);
+  const auto userName = shortText(body, "userName", 64);
+  const auto userCity = shortText(body, "userCity", 16);
+  const auto photo = shortText(body, "userPhotoUrl", 1024);
+  if (!appId || !deviceId || deviceId->empty() || !googleId || !userName || !userCity || !photo) {
+    return exchange->reply(failure(400, 2, "Bad login fields"));
+  }
+  const ScoreUser& u =
+      board_.login({0, *appId, *deviceId, *googleId, *userName, *userCity, *photo});
+  Json reply = status(1, "OK");
+  reply.update({{"userId", u.userId},     {"appId", u.appId},       {"deviceId", u.deviceId},
+                {"googleId", u.googleId}, {"userName", u.userName}, {"userCity", u.userCity}});
+  answer(std::move(exchange), std::move(reply));
+}
+
+void ScoreService::addScore(const Json& body, std::shared_ptr<Exchange> exchange) {
+  const auto appId = wholeNumber(body, "appId");
+  const auto userId = wholeNumber(body, "userId");
+  if (!appId || !userId) return exchange->reply(failure(400, 2, "Bad score fields"));
+  const ScoreUser* u = board_.user(*userId);
+  if (!u || u->appId != *appId) return exchange->reply(failure(200, 5, "Unknown user"));
+  const auto points = wholeNumber(body, "points");
+  if (!points || *points < 1 || *points > kMaxPointsPerCall) {
+    return exchange->reply(failure(200, 4, "Points must be a whole number from 1 to 100000"));
+  }
+  board_.addPoints(u->userId, *points, clock_->nowMs());
+  answer(std::move(exchange), status(1, "OK"));
+}
+
+void ScoreService::getTopScore(const Json& body, std::shared_ptr<Exchange> exchange) {
+  const auto appId = wholeNumber(body, "appId");
+  const auto userId = wholeNumber(body, "userId");
+  const auto type = body.find("type");
+  const auto city = shortText(body, "userCity", 16);
+  const auto period = type != body.end() && type->is_string()
+                          ? scorePeriodNamed(type->get<std::string>())
+                          : std::nullopt;
+  if (!appId || !userId || !period || !city) {
+    return exchange->reply(failure(400, 2, "Bad ranking fields"));
+  }
+  const ScoreUser* u = board_.user(*userId);
+  if (!u || u->appId != *appId) return exchange->reply(failure(200, 5, "Unknown user"));
+  const auto rows = board_.ranking(*period, *city, clock_->nowMs());
+  std::int64_t myPlace = 0;
+  for (const auto& row : rows) {
+    if (row.user->userId == u->userId) myPlace = row.place;
+  }
+  Json list = Json::array();
+  for (const auto& row : rows) {
+    const bool top = row.place <= static_cast<std::int64_t>(kTopRows);
+    const bool near = myPlace > 0 && row.place >= myPlace - kNeighbourPlaces &&
+                      row.place <= myPlace + kNeighbourPlaces;
+    if (top || near) list.push_back(rowJson(row));
+  }
+  Json reply = status(1, "OK");
+  reply["ratingDatas"] = std::move(list);
+  answer(std::move(exchange), std::move(reply));
+}
+
+}  // namespace quorvel::server

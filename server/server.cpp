@@ -1,0 +1,235 @@
+#include "server/server.h"
+
+#include "server/auth/accounts.h"
+#include "server/auth/auth_http.h"
+#include "server/core/files.h"
+#include "server/core/log.h"
+#include "server/core/random.h"
+#include "server/http/http_server.h"
+#include "server/http/request_gate.h"
+#include "server/rooms/room_service.h"
+#include "server/rooms/room_table.h"
+#include "server/rtdb/realtime_database.h"
+#include "server/rtdb/rtdb_http.h"
+#include "server/scores/score_board.h"
+#include "server/scores/score_service.h"
+#include "server/scores/score_signature.h"
+#include "server/sqlite/durable_writer.h"
+#include "server/sqlite/sqlite.h"
+#include "server/storage/object_store.h"
+#include "server/storage/storage_http.h"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <atomic>
+#include <mutex>
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+constexpr int kKeepAliveSeconds = 30;
+constexpr const char* kDatabaseFile = "quorvel.sqlite";
+constexpr const char* kSigningKeyFile = "auth_signing_key";
+constexpr const char* kStorageFolder = "storage";
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+struct Server::Parts {
+  Parts(asio::io_context& context, ServerOptions opts, Router& router)
+      : io(context),
+        options(std::move(opts)),
+        clock(options.clock ? options.clock : std::make_shared<SystemClock>()),
+        strand(asio::make_strand(context)),
+        gate(options.settings.requestsPerSecond, options.settings.requestBurst),
+        housekeeping(context),
+        http(context, router) {}
+
+  asio::io_context& io;
+  ServerOptions options;
+  std::shared_ptr<Clock> clock;
+  asio::strand<asio::io_context::executor_type> strand;
+  RequestGate gate;
+  asio::steady_timer housekeeping;
+  HttpServer http;
+
+  std::unique_ptr<Sqlite> sqlite;
+  std::unique_ptr<DurableWriter> writer;
+  std::unique_ptr<Accounts> accounts;
+  std::unique_ptr<RealtimeDatabase> db;
+  std::unique_ptr<ObjectStore> objects;
+  std::unique_ptr<RoomTable> rooms;
+  std::unique_ptr<ScoreBoard> scoreBoard;
+  std::unique_ptr<ScoreSignatures> signatures;
+
+  std::unique_ptr<AuthHttp> authHttp;
+  std::unique_ptr<RtdbHttp> rtdbHttp;
+  std::unique_ptr<StorageHttp> storageHttp;
+  std::unique_ptr<RoomService> roomService;
+  std::unique_ptr<ScoreService> scoreService;
+
+  std::mutex fatalMutex;
+  std::function<void(const std::string&)> fatalHandler;
+  std::atomic<bool> stopping{false};
+  int ticks = 0;
+};
+
+Server::Server(asio::io_context& io, ServerOptions options)
+    : parts_(std::make_unique<Parts>(io, std::move(options), *this)) {}
+
+Server::~Server() {
+  if (parts_->writer) parts_->writer->stop();
+}
+
+std::optional<std::string> Server::start() {
+  Parts& p = *parts_;
+  std::error_code ec;
+  std::filesystem::create_directories(p.options.dataDir / kStorageFolder, ec);
+  if (ec) return "cannot create the data folder " + p.options.dataDir.string() + ": " + ec.message();
+  const auto key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
+                                          [] { return randomBytes(32); });
+  if (!key || key->size() < 32) return std::string("cannot keep the signing key in the data folder");
+  if (p.options.settings.scoreSecret.empty()) {
+    if (auto error = completeScoreSecret(p.options.settings, p.options.dataDir)) return error;
+  }
+  try {
+    p.sqlite = std::make_unique<Sqlite>(p.options.dataDir / kDatabaseFile);
+    p.writer = std::make_unique<DurableWriter>(*p.sqlite, p.strand, [this](const std::string& why) {
+      std::function<void(const std::string&)> handler;
+      {
+        std::lock_guard lock(parts_->fatalMutex);
+        handler = parts_->fatalHandler;
+      }
+      logLine("fatal: " + why + "; stopping");
+      if (handler) handler(why);
+      stop();
+    });
+    p.accounts = std::make_unique<Accounts>(*p.writer, p.clock, *key);
+    p.db = std::make_unique<RealtimeDatabase>(*p.writer, p.strand);
+    p.objects = std::make_unique<ObjectStore>(*p.writer, p.options.dataDir / kStorageFolder);
+    p.rooms = std::make_unique<RoomTable>(*p.writer);
+    p.scoreBoard = std::make_unique<ScoreBoard>(*p.writer);
+    p.signatures = std::make_unique<ScoreSignatures>(*p.writer, p.options.settings.scoreSecret);
+
+    p.sqlite->exec("BEGIN");
+    Accounts::createSchema(*p.sqlite);
+    RealtimeDatabase::createSchema(*p.sqlite);
+    ObjectStore::createSchema(*p.sqlite);
+    RoomTable::createSchema(*p.sqlite);
+    ScoreBoard::createSchema(*p.sqlite);
+    ScoreSignatures::createSchema(*p.sqlite);
+    p.sqlite->exec("COMMIT");
+    p.accounts->load(*p.sqlite);
+    p.db->load(*p.sqlite);
+    p.objects->load(*p.sqlite);
+    p.rooms->load(*p.sqlite);
+    p.scoreBoard->load(*p.sqlite);
+    p.signatures->load(*p.sqlite);
+  } catch (const SqliteError& e) {
+    return std::string("cannot open the database: ") + e.what();
+  }
+
+  if (auto error = p.http.listen(p.options.host, p.options.port)) return error;
+  const Settings& s = p.options.settings;
+  const std::string gamesUrl = baseUrl() + "/db/games";
+  p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, s);
+  p.rtdbHttp = std::make_unique<RtdbHttp>(*p.db, *p.accounts, *p.writer, p.gate, p.clock, s);
+  p.storageHttp =
+      std::make_unique<StorageHttp>(*p.objects, *p.accounts, *p.writer, p.gate, p.clock);
+  p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
+                                                p.clock, s, gamesUrl);
+  p.scoreService =
+      std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.writer, p.gate, p.clock);
+  p.writer->start();
+  p.http.start();
+  scheduleHousekeeping();
+  return std::nullopt;
+}
+
+void Server::onFatal(std::function<void(const std::string&)> handler) {
+  std::lock_guard lock(parts_->fatalMutex);
+  parts_->fatalHandler = std::move(handler);
+}
+
+std::uint16_t Server::port() const { return parts_->http.port(); }
+
+std::string Server::baseUrl() const {
+  const auto& o = parts_->options;
+  if (!o.settings.publicUrl.empty()) return o.settings.publicUrl;
+  const bool v6 = o.host.find(':') != std::string::npos;
+  return "http://" + (v6 ? "[" + o.host + "]" : o.host) + ":" + std::to_string(port());
+}
+
+void Server::stop() {
+  Parts& p = *parts_;
+  if (p.stopping.exchange(true)) return;
+  p.http.stop();
+  asio::post(p.strand, [this] {
+    Parts& q = *parts_;
+    q.housekeeping.cancel();
+    if (q.db) q.db->closeAllStreams();
+    // What is pending is committed before the loop ends; its replies are no longer sent.
+    if (q.writer) q.writer->stop();
+    q.io.stop();
+  });
+}
+
+void Server::scheduleHousekeeping() {
+  Parts& p = *parts_;
+  p.housekeeping.expires_after(std::chrono::seconds(1));
+  p.housekeeping.async_wait(asio::bind_executor(p.strand, [this](boost::system::error_code ec) {
+    if (ec || parts_->stopping) return;
+    runHousekeeping();
+    if (++parts_->ticks % kKeepAliveSeconds == 0) parts_->db->sendKeepAlive();
+    scheduleHousekeeping();
+  }));
+}
+
+void Server::runHousekeeping() {
+  Parts& p = *parts_;
+  p.db->revokeExpired(p.clock->nowMs());
+  p.roomService->housekeep();
+  p.scoreService->housekeep();
+  if (p.ticks % 60 == 0) p.gate.prune();
+}
+
+void Server::housekeep(std::function<void()> done) {
+  asio::post(parts_->strand, [this, done = std::move(done)] {
+    runHousekeeping();
+    parts_->writer->whenDurable(done);
+  });
+}
+
+std::size_t Server::bodyLimitFor(std::string_view target) const {
+  return StorageHttp::isUpload(target) ? StorageHttp::kMaxObjectBytes : kMaxBodyBytes;
+}
+
+void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
+  asio::post(parts_->strand, [this, request = std::move(request),
+                              exchange = std::move(exchange)]() mutable {
+    Parts& p = *parts_;
+    if (p.stopping) return exchange->reply(Response::error(503, "Server stopping"));
+    const std::string_view path = request.path;
+    if (path == "/healthz") return exchange->reply(Response::text(200, "ok"));
+    Service* service = nullptr;
+    if (startsWith(path, "/db/")) service = p.rtdbHttp.get();
+    else if (startsWith(path, "/auth/v1/")) service = p.authHttp.get();
+    else if (startsWith(path, "/storage/v0/")) service = p.storageHttp.get();
+    else if (startsWith(path, "/functions/")) service = p.roomService.get();
+    else if (startsWith(path, "/scoreapi2/service/scoreapi/")) service = p.scoreService.get();
+    if (!service) return exchange->reply(Response::error(404, "Not found"));
+    service->handle(request, std::move(exchange));
+  });
+}
+
+}  // namespace quorvel::server

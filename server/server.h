@@ -1,0 +1,61 @@
+#pragma once
+
+#include "server/core/clock.h"
+#include "server/core/settings.h"
+#include "server/http/router.h"
+
+#include <boost/asio/io_context.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quorvel::server {
+
+struct ServerOptions {
+  std::filesystem::path dataDir;
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;  // 0: a free port
+  Settings settings;       // with its score secret completed
+  std::shared_ptr<Clock> clock;  // null: the system clock
+};
+
+// The whole of quorvel-server on an io_context owned by the caller: database, sign-in, storage,
+// room service, score service and the health check, behind one HTTP listener.
+class Server final : public Router {
+ public:
+  Server(boost::asio::io_context& io, ServerOptions options);
+  ~Server() override;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Opens the data folder, loads the data and starts listening; the error text on failure.
+  std::optional<std::string> start();
+  // Stops listening, ends the streams, commits what is pending and stops the io_context.
+  // Safe from any thread and from a signal handler's completion.
+  void stop();
+  // Called (once, on some thread) when the server stops because its data cannot be written.
+  void onFatal(std::function<void(const std::string&)> handler);
+
+  std::uint16_t port() const;
+  std::string baseUrl() const;
+
+  // Runs the time-driven work now (token expiry, viewer expiry, room removal ...) and calls
+  // `done` on the data strand afterwards.
+  void housekeep(std::function<void()> done);
+
+  std::size_t bodyLimitFor(std::string_view target) const override;
+  void dispatch(Request request, std::shared_ptr<Exchange> exchange) override;
+
+ private:
+  void scheduleHousekeeping();
+  void runHousekeeping();
+
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace quorvel::server

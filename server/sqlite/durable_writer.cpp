@@ -1,0 +1,105 @@
+#include "server/sqlite/durable_writer.h"
+
+#include "server/core/log.h"
+
+#include <boost/asio/post.hpp>
+
+#include <chrono>
+
+namespace quorvel::server {
+
+DurableWriter::DurableWriter(Sqlite& db, boost::asio::any_io_executor completions,
+                             std::function<void(const std::string&)> onFatal)
+    : db_(db), completions_(std::move(completions)), onFatal_(std::move(onFatal)) {}
+
+DurableWriter::~DurableWriter() { stop(); }
+
+void DurableWriter::start() { thread_ = std::thread([this] { run(); }); }
+
+void DurableWriter::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void DurableWriter::write(Op op) {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.ops.push_back(std::move(op));
+  }
+  wake_.notify_one();
+}
+
+void DurableWriter::whenDurable(Done done) {
+  std::unique_lock lock(mutex_);
+  if (failed_) return;
+  if (!pending_.ops.empty()) {
+    pending_.done.push_back(std::move(done));
+  } else if (inFlight_) {
+    inFlightDone_.push_back(std::move(done));
+  } else {
+    lock.unlock();
+    boost::asio::post(completions_, std::move(done));
+  }
+}
+
+bool DurableWriter::commit(std::vector<Op>& ops) {
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    try {
+      db_.exec("BEGIN IMMEDIATE");
+      for (auto& op : ops) op(db_);
+      db_.exec("COMMIT");
+      return true;
+    } catch (const SqliteError& e) {
+      logLine(std::string("storage: commit failed (attempt ") + std::to_string(attempt) +
+              "): " + e.what());
+      try {
+        db_.exec("ROLLBACK");
+      } catch (const SqliteError&) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+    }
+  }
+  return false;
+}
+
+void DurableWriter::run() {
+  for (;;) {
+    Batch batch;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !pending_.ops.empty(); });
+      if (pending_.ops.empty()) {
+        for (auto& d : pending_.done) boost::asio::post(completions_, std::move(d));
+        pending_.done.clear();
+        return;
+      }
+      batch = std::move(pending_);
+      pending_ = Batch{};
+      inFlight_ = true;
+      inFlightDone_ = std::move(batch.done);
+    }
+    const bool ok = commit(batch.ops);
+    std::vector<Done> done;
+    {
+      std::lock_guard lock(mutex_);
+      inFlight_ = false;
+      done = std::move(inFlightDone_);
+      inFlightDone_.clear();
+      if (!ok) {
+        failed_ = true;
+        pending_ = Batch{};
+      }
+    }
+    if (!ok) {
+      onFatal_("the database could not be written");
+      return;
+    }
+    for (auto& d : done) boost::asio::post(completions_, std::move(d));
+  }
+}
+
+}  // namespace quorvel::server

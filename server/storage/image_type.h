@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::server {
+
+// "image/png" or "image/jpeg" when the bytes start like one; nullopt for anything else.
+std::optional<std::string> imageContentType(std::string_view bytes);
+
+}  // namespace quorvel::server

@@ -1,0 +1,111 @@
+#include "server/storage/object_store.h"
+
+#include "server/core/digest.h"
+#include "server/core/files.h"
+#include "server/core/random.h"
+#include "server/core/time_text.h"
+#include "server/http/url.h"
+
+#include <openssl/evp.h>
+
+namespace quorvel::server {
+namespace {
+
+std::string md5Base64(std::string_view data) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(data.data(), data.size(), out, &n, EVP_md5(), nullptr);
+  return base64Encode(std::string_view(reinterpret_cast<const char*>(out), n));
+}
+
+std::string newToken() {
+  const std::string hex = sha256Hex(randomBytes(32)).substr(0, 32);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+         hex.substr(16, 4) + "-" + hex.substr(20, 12);
+}
+
+}  // namespace
+
+ObjectStore::ObjectStore(DurableWriter& writer, std::filesystem::path folder)
+    : writer_(writer), folder_(std::move(folder)) {}
+
+void ObjectStore::createSchema(Sqlite& db) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS storage_object ("
+      " name TEXT PRIMARY KEY, file TEXT NOT NULL, content_type TEXT NOT NULL,"
+      " size INTEGER NOT NULL, md5 TEXT NOT NULL, token TEXT NOT NULL,"
+      " generation INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL)");
+}
+
+void ObjectStore::load(Sqlite& db) {
+  Statement& rows = db.prepare(
+      "SELECT name, file, content_type, size, md5, token, generation, created_ms, updated_ms"
+      " FROM storage_object");
+  while (rows.step()) {
+    StoredObject o{rows.text(0), rows.text(1),    rows.text(2),    rows.integer(3), rows.text(4),
+                   rows.text(5), rows.integer(6), rows.integer(7), rows.integer(8)};
+    objects_[o.name] = std::move(o);
+  }
+  rows.reset();
+}
+
+const StoredObject* ObjectStore::find(const std::string& name) const {
+  const auto it = objects_.find(name);
+  return it == objects_.end() ? nullptr : &it->second;
+}
+
+const StoredObject& ObjectStore::put(const std::string& name, std::string bytes,
+                                     const std::string& contentType, std::int64_t nowMs) {
+  StoredObject& o = objects_[name];
+  if (o.name.empty()) {
+    o.name = name;
+    o.file = sha256Hex(name).substr(0, 40);
+    o.downloadToken = newToken();
+    o.createdMs = nowMs;
+  }
+  o.contentType = contentType;
+  o.size = static_cast<std::int64_t>(bytes.size());
+  o.md5Base64 = md5Base64(bytes);
+  o.generation = std::max(o.generation + 1, nowMs * 1000);
+  o.updatedMs = nowMs;
+  writer_.write([path = folder_ / o.file, bytes = std::move(bytes), o](Sqlite& db) {
+    if (!writeFileDurably(path, bytes)) throw SqliteError("cannot write " + path.string());
+    db.prepare(
+          "INSERT OR REPLACE INTO storage_object (name, file, content_type, size, md5, token,"
+          " generation, created_ms, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+        .bind(1, o.name)
+        .bind(2, o.file)
+        .bind(3, o.contentType)
+        .bind(4, o.size)
+        .bind(5, o.md5Base64)
+        .bind(6, o.downloadToken)
+        .bind(7, o.generation)
+        .bind(8, o.createdMs)
+        .bind(9, o.updatedMs)
+        .run();
+  });
+  return o;
+}
+
+std::optional<std::string> ObjectStore::readBytes(const StoredObject& object) const {
+  return readWholeFile(folder_ / object.file);
+}
+
+Json ObjectStore::metadata(const StoredObject& o, const std::string& bucket) {
+  return Json{{"name", o.name},
+              {"bucket", bucket},
+              {"generation", std::to_string(o.generation)},
+              {"metageneration", "1"},
+              {"contentType", o.contentType},
+              {"timeCreated", isoTime(o.createdMs)},
+              {"updated", isoTime(o.updatedMs)},
+              {"storageClass", "STANDARD"},
+              {"size", std::to_string(o.size)},
+              {"md5Hash", o.md5Base64},
+              {"contentEncoding", "identity"},
+              {"contentDisposition", "inline; filename*=utf-8''" + percentEncode(o.name)},
+              {"etag", o.md5Base64},
+              {"downloadTokens", o.downloadToken}};
+}
+
+}  // namespace quorvel::server
