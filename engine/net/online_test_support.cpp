@@ -79,7 +79,6 @@ bool OnlineTest::stepUntil(const std::function<bool()>& done) {
   for (int frame = 0; frame < kMaxFrames; ++frame) {
     if (done()) return true;
     stepFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
 }
@@ -87,6 +86,7 @@ bool OnlineTest::stepUntil(const std::function<bool()>& done) {
 void OnlineTest::stepFrames(int frames) {
   for (int i = 0; i < frames; ++i) {
     for (auto& client : clients_) client->game->step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

@@ -75,6 +75,7 @@ class OnlineTest : public ::testing::Test {
 
   // Steps every client until `done` holds; false after kMaxFrames frames.
   bool stepUntil(const std::function<bool()>& done);
+  // Steps every client `frames` times, sleeping 1 ms after each round so the network moves.
   void stepFrames(int frames);
   // Steps until the reply to `id` arrives at `client`; a Cancelled event of type "timeout"
   // (and a test failure) when it does not.

@@ -87,6 +87,7 @@ void TcpRelay::acceptLoop() {
     if (client < 0) continue;
     const int server = refusing_ ? -1 : connectTo(targetPort_);
     if (server < 0) {
+      ++refused_;
       ::close(client);
       continue;
     }

@@ -25,6 +25,8 @@ class TcpRelay {
   void refuseNew(bool refuse) { refusing_ = refuse; }
   // Connections accepted and relayed so far.
   int relayed() const { return relayed_; }
+  // Connections closed at once while refusing.
+  int refused() const { return refused_; }
 
  private:
   struct Pair {
@@ -40,6 +42,7 @@ class TcpRelay {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> refusing_{false};
   std::atomic<int> relayed_{0};
+  std::atomic<int> refused_{0};
   std::mutex mutex_;
   std::vector<Pair> open_;
   std::vector<std::thread> threads_;
