@@ -133,7 +133,8 @@ void AuthClient::handleReply(const AsyncEvent& reply) {
   transfer_ = kNoRequest;
   const AsyncEvent event =
       serviceEvent(AsyncKind::Auth, kNoRequest, call == Call::SignUp ? "signUp" : "refresh", reply);
-  if (reply.status != AsyncStatus::Completed || reply.httpStatus == 429 || reply.httpStatus >= 500) {
+  if (reply.status != AsyncStatus::Completed || reply.httpStatus == 429 ||
+      reply.httpStatus >= 500) {
     log(failureText(event) + "; trying again");
     retryLater();
     return;

@@ -32,7 +32,8 @@ std::optional<std::int64_t> seconds(const json& reply, const char* key) {
 std::optional<IssuedToken> issued(const json& reply, const char* idKey, const char* refreshKey,
                                   const char* userKey, const char* expiresKey) {
   if (!reply.is_object()) return std::nullopt;
-  IssuedToken t{textField(reply, idKey), textField(reply, refreshKey), textField(reply, userKey), 0};
+  IssuedToken t{textField(reply, idKey), textField(reply, refreshKey), textField(reply, userKey),
+                0};
   const auto lifetime = seconds(reply, expiresKey);
   if (t.idToken.empty() || t.refreshToken.empty() || t.userId.empty() || !lifetime) {
     return std::nullopt;
@@ -55,9 +56,9 @@ std::string authErrorCode(const json& reply) {
   if (!reply.is_object()) return {};
   const auto error = reply.find("error");
   if (error == reply.end()) return {};
-  const std::string message =
-      error->is_string() ? error->get<std::string>()
-                         : error->is_object() ? textField(*error, "message") : std::string();
+  const std::string message = error->is_string()   ? error->get<std::string>()
+                              : error->is_object() ? textField(*error, "message")
+                                                   : std::string();
   // Some services add a detail: "TOO_MANY_ATTEMPTS_TRY_LATER : ...".
   return message.substr(0, message.find(' '));
 }

@@ -70,13 +70,16 @@ TEST(RefreshReply, TakesTheTokenCallsOwnNames) {
 }
 
 TEST(AuthError, CodeComesFromTheMessage) {
-  EXPECT_EQ(authErrorCode(json::parse(R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN"}})")),
-            "INVALID_REFRESH_TOKEN");
-  EXPECT_EQ(authErrorCode(json::parse(R"({"error":{"message":"TOO_MANY_ATTEMPTS_TRY_LATER : wait"}})")),
-            "TOO_MANY_ATTEMPTS_TRY_LATER");
+  EXPECT_EQ(
+      authErrorCode(json::parse(R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN"}})")),
+      "INVALID_REFRESH_TOKEN");
+  EXPECT_EQ(
+      authErrorCode(json::parse(R"({"error":{"message":"TOO_MANY_ATTEMPTS_TRY_LATER : wait"}})")),
+      "TOO_MANY_ATTEMPTS_TRY_LATER");
   EXPECT_EQ(authErrorCode(json::parse(R"({"ok":1})")), "");
   EXPECT_TRUE(isDeadSessionError("INVALID_REFRESH_TOKEN"));
-  EXPECT_FALSE(isDeadSessionError("API_KEY_INVALID")) << "a bad key is no reason to drop the player";
+  EXPECT_FALSE(isDeadSessionError("API_KEY_INVALID"))
+      << "a bad key is no reason to drop the player";
 }
 
 }  // namespace

@@ -85,17 +85,17 @@ void DatabaseClient::pumpFrame() {
   listeners_.pumpFrame();
 }
 
-RequestId DatabaseClient::call(std::string type, std::string_view method,
-                               std::string_view instance, std::string_view path,
-                               std::string body, bool exclusive, std::string_view query,
-                               TokenCalls::Finish finish) {
+RequestId DatabaseClient::call(std::string type, std::string_view method, std::string_view instance,
+                               std::string_view path, std::string body, bool exclusive,
+                               std::string_view query, TokenCalls::Finish finish) {
   pump_.keepRunning();
   if (instance.empty()) {
     return calls_.refuse(std::move(type), path,
                          "no database address (settings \"server\" or \"database_url\")");
   }
   auto build = [url = dbLocationUrl(instance, path), method = std::string(method),
-                query = std::string(query), body = std::move(body)](const std::string& token) {
+                query = std::string(query),
+                body = std::move(body)](const std::string& token) mutable {
     HttpRequest request;
     request.method = method;
     request.url = url;
@@ -103,7 +103,7 @@ RequestId DatabaseClient::call(std::string type, std::string_view method,
     if (!token.empty()) fields += (fields.empty() ? "auth=" : "&auth=") + percentEncode(token);
     if (!fields.empty()) request.url += "?" + fields;
     if (!body.empty()) request.headers = {{"Content-Type", "application/json"}};
-    request.body = body;
+    request.body = std::move(body);  // a call is built once
     return request;
   };
   return calls_.start(std::move(type), exclusive, std::move(build), std::move(finish));

@@ -14,10 +14,8 @@ namespace {
 constexpr std::int64_t kHour = 3600 * 1000;
 
 template <typename Case>
-  requires requires(const Case& row) { row.name; }
-void PrintTo(const Case& row, std::ostream* out) {
-  *out << row.name;
-}
+requires requires(const Case& row) { row.name; }
+void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
 
 class DatabaseClientTest : public OnlineTest {
  protected:
@@ -46,7 +44,8 @@ struct ValueCase {
   json stored;  // as a read gives it back
 };
 
-class DatabaseValueTest : public DatabaseClientTest, public ::testing::WithParamInterface<ValueCase> {};
+class DatabaseValueTest : public DatabaseClientTest,
+                          public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(DatabaseValueTest, WriteEchoesAndReadGivesBackWhatTheDatabaseKeeps) {
   const AsyncEvent written = done(db().write(main(), mine("value"), GetParam().written));
@@ -62,13 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
     Values, DatabaseValueTest,
     ::testing::Values(
         ValueCase{"Text", "hi", "hi"},
-        ValueCase{"NumbersAndTruth", {{"i", 3}, {"f", 2.5}, {"t", true}}, {{"i", 3}, {"f", 2.5}, {"t", true}}},
+        ValueCase{"NumbersAndTruth",
+                  {{"i", 3}, {"f", 2.5}, {"t", true}},
+                  {{"i", 3}, {"f", 2.5}, {"t", true}}},
         ValueCase{"EmptyObjectDoesNotExist", {{"a", json::object()}}, nullptr},
         ValueCase{"NullMembersDrop", {{"a", 1}, {"b", nullptr}}, {{"a", 1}}},
         ValueCase{"Array", {"x", "y", "z"}, {"x", "y", "z"}},
         ValueCase{"ArrayWithANull", {"a", nullptr, "c"}, {"a", nullptr, "c"}},
         ValueCase{"DenseIndexKeysReadAsAnArray", {{"0", "a"}, {"2", "c"}}, {"a", nullptr, "c"}},
-        ValueCase{"SparseIndexKeysStayAnObject", {{"0", "a"}, {"5", "b"}}, {{"0", "a"}, {"5", "b"}}},
+        ValueCase{
+            "SparseIndexKeysStayAnObject", {{"0", "a"}, {"5", "b"}}, {{"0", "a"}, {"5", "b"}}},
         ValueCase{"TextOutsideAscii", "ñandú Ёж", "ñandú Ёж"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -96,14 +98,16 @@ TEST_F(DatabaseClientTest, WritingNullDeletes) {
 }
 
 TEST_F(DatabaseClientTest, UpdateMergesEveryPathItNames) {
-  ASSERT_EQ(done(db().write(main(), mine("u"), {{"keep", 1}, {"drop", 2}, {"p", {{"x", 1}, {"y", 2}}}}))
-                .status,
-            AsyncStatus::Completed);
+  ASSERT_EQ(
+      done(db().write(main(), mine("u"), {{"keep", 1}, {"drop", 2}, {"p", {{"x", 1}, {"y", 2}}}}))
+          .status,
+      AsyncStatus::Completed);
   const AsyncEvent reply =
       done(db().update(main(), mine("u"), {{"p/x", 10}, {"q/r", "new"}, {"drop", nullptr}}));
   ASSERT_EQ(reply.status, AsyncStatus::Completed);
   EXPECT_EQ(reply.type, "update");
-  EXPECT_EQ(readBack(mine("u")), (json{{"keep", 1}, {"p", {{"x", 10}, {"y", 2}}}, {"q", {{"r", "new"}}}}));
+  EXPECT_EQ(readBack(mine("u")),
+            (json{{"keep", 1}, {"p", {{"x", 10}, {"y", 2}}}, {"q", {{"r", "new"}}}}));
 }
 
 TEST_F(DatabaseClientTest, ExistsIsAShallowReadAndRemoveDeletes) {
@@ -165,7 +169,7 @@ TEST_F(DatabaseClientTest, ATokenTheServerHoldsExpiredIsRefused) {
 struct RefusalCase {
   const char* name;
   char caller;
-  bool games;  // on the games instance, else the main one
+  bool games;        // on the games instance, else the main one
   const char* path;  // {a} {b} {c}: the players' user ids, {room}: the game node
   bool writes;
   json value;
@@ -203,8 +207,8 @@ TEST_P(DatabaseRefusalTest, IsAFailedReplyWithPermissionDenied) {
   TestClient& caller = *players_[row.caller];
   const std::string instance = row.games ? games_ : caller.db().mainInstance();
   const std::string path = expand(row.path);
-  const RequestId id = row.writes ? caller.db().write(instance, path, row.value)
-                                  : caller.db().read(instance, path);
+  const RequestId id =
+      row.writes ? caller.db().write(instance, path, row.value) : caller.db().read(instance, path);
   const AsyncEvent reply = replyTo(caller, id);
   EXPECT_EQ(reply.status, AsyncStatus::Failed);
   EXPECT_EQ(reply.httpStatus, 401);
@@ -228,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DatabaseRefusalTest, PlayersMayWriteTheirPresenceAndTheDocument) {
   TestClient& a = *players_['a'];
-  const auto presence = replyTo(a, a.db().write(games_, room_ + "/players/" + a.uid(),
-                                                DatabaseClient::serverTimestamp()));
+  const auto presence = replyTo(
+      a, a.db().write(games_, room_ + "/players/" + a.uid(), DatabaseClient::serverTimestamp()));
   EXPECT_EQ(presence.status, AsyncStatus::Completed);
   EXPECT_EQ(presence.value, serverNowMs());
   TestClient& b = *players_['b'];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,28 +63,27 @@ TEST_F(DatabaseListenerTest, HearsTheWholeValueAtStartAndAfterEveryChangeBySomeo
   EXPECT_TRUE(awaitValue(*b_, listener, 1).is_null()) << "nothing there yet";
 
   struct Step {
-    RequestId call;
+    std::function<RequestId()> call;
     json whole;
   };
-  const auto steps = [&]() -> std::vector<std::function<Step()>> {
-    return {
-        [&] { return Step{writer.write(main, record, {{"nickname", "A"}, {"list", {"x", "y"}}}),
-                          {{"nickname", "A"}, {"list", {"x", "y"}}}}; },
-        [&] { return Step{writer.update(main, record, {{"list/1", "z"}, {"photo", "p"}}),
-                          {{"nickname", "A"}, {"list", {"x", "z"}}, {"photo", "p"}}}; },
-        [&] { return Step{writer.write(main, record + "/list/2", "w"),
-                          {{"nickname", "A"}, {"list", {"x", "z", "w"}}, {"photo", "p"}}}; },
-        [&] { return Step{writer.write(main, record + "/t", DatabaseClient::serverTimestamp()),
-                          {{"nickname", "A"}, {"list", {"x", "z", "w"}}, {"photo", "p"}, {"t", serverNowMs()}}}; },
-        [&] { return Step{writer.remove(main, record + "/list"),
-                          {{"nickname", "A"}, {"photo", "p"}, {"t", serverNowMs()}}}; },
-        [&] { return Step{writer.remove(main, record), nullptr}; },
-    };
-  }();
+  const std::int64_t now = serverNowMs();  // the server's clock stands still
+  const std::vector<Step> steps = {
+      {[&] { return writer.write(main, record, {{"nickname", "A"}, {"list", {"x", "y"}}}); },
+       {{"nickname", "A"}, {"list", {"x", "y"}}}},
+      {[&] { return writer.update(main, record, {{"list/1", "z"}, {"photo", "p"}}); },
+       {{"nickname", "A"}, {"list", {"x", "z"}}, {"photo", "p"}}},
+      {[&] { return writer.write(main, record + "/list/2", "w"); },
+       {{"nickname", "A"}, {"list", {"x", "z", "w"}}, {"photo", "p"}}},
+      {[&] { return writer.write(main, record + "/t", DatabaseClient::serverTimestamp()); },
+       {{"nickname", "A"}, {"list", {"x", "z", "w"}}, {"photo", "p"}, {"t", now}}},
+      {[&] { return writer.remove(main, record + "/list"); },
+       {{"nickname", "A"}, {"photo", "p"}, {"t", now}}},
+      {[&] { return writer.remove(main, record); }, nullptr},
+  };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("change " + std::to_string(i + 1));
-    const Step step = steps[i]();
-    change(*a_, step.call);
+    const Step& step = steps[i];
+    change(*a_, step.call());
     EXPECT_EQ(awaitValue(*b_, listener, i + 2), step.whole);
     EXPECT_EQ(awaitValue(*a_, own, i + 2), step.whole) << "the writer's own listener too";
     EXPECT_EQ(read(*b_, main, record), step.whole) << "the same as a read";
@@ -137,7 +137,8 @@ TEST_F(DatabaseListenerTest, AListeningTheDatabaseStopsEndsWithOneFailedEvent) {
   EXPECT_EQ(awaitValue(*a_, aHears, 1)["players"].size(), 2u);
   awaitValue(*b_, bHears, 1);
 
-  const AsyncEvent exit = callFunction(*a_, "onlineRoom_game_exit", {{"roomID", room}, {"game_url", games}});
+  const AsyncEvent exit =
+      callFunction(*a_, "onlineRoom_game_exit", {{"roomID", room}, {"game_url", games}});
   ASSERT_EQ(exit.httpStatus, 200) << exit.body;
   EXPECT_EQ(awaitValue(*b_, bHears, 2)["players"].size(), 1u);
   change(*b_, b_->db().remove(games, room));  // the last player ends the game

@@ -94,9 +94,11 @@ void DatabaseListeners::disconnect(Listener& listener) {
   listener.transfer = kNoRequest;
 }
 
-void DatabaseListeners::reconnectLater(Listener& listener, bool atOnce) {
+// The first attempt after a stream that worked goes at once; attempts that keep failing wait
+// longer and longer.
+void DatabaseListeners::reconnectLater(Listener& listener) {
   disconnect(listener);
-  listener.nextAttempt = SteadyClock::now() + (atOnce ? 0ms : listener.backoff.next());
+  listener.nextAttempt = SteadyClock::now() + listener.backoff.next();
 }
 
 void DatabaseListeners::take(Listener& listener, const NetMessage& message) {
@@ -122,7 +124,7 @@ void DatabaseListeners::takeChunk(Listener& listener, const std::string& chunk) 
         return;
       case Kind::Revoked:
         auth_.tokenRefused(listener.token);
-        reconnectLater(listener, true);
+        reconnectLater(listener);  // once a fresh token is there
         return;
       case Kind::Broken:
         log("the stream of " + listener.location + " sent what it should not; opening it again");

@@ -60,7 +60,7 @@ class DatabaseListeners {
 
   void connect(Listener& listener);
   void disconnect(Listener& listener);
-  void reconnectLater(Listener& listener, bool atOnce = false);
+  void reconnectLater(Listener& listener);
   void take(Listener& listener, const NetMessage& message);
   void takeChunk(Listener& listener, const std::string& chunk);
   void takeEnd(Listener& listener, const AsyncEvent& reply);

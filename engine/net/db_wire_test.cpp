@@ -14,10 +14,8 @@ namespace {
 using nlohmann::json;
 
 template <typename Case>
-  requires requires(const Case& row) { row.name; }
-void PrintTo(const Case& row, std::ostream* out) {
-  *out << row.name;
-}
+requires requires(const Case& row) { row.name; }
+void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
 
 struct FormCase {
   const char* name;
@@ -36,19 +34,26 @@ TEST_P(ValueFormTest, StoresAndReadsBackAsTheDatabaseDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, ValueFormTest,
     ::testing::Values(
-        FormCase{"Text", "hi", "hi", "hi"},
-        FormCase{"Null", nullptr, nullptr, nullptr},
+        FormCase{"Text", "hi", "hi", "hi"}, FormCase{"Null", nullptr, nullptr, nullptr},
         FormCase{"EmptyObjectVanishes", {{"a", json::object()}}, nullptr, nullptr},
         FormCase{"NullMembersDrop", {{"a", 1}, {"b", nullptr}}, {{"a", 1}}, {{"a", 1}}},
         FormCase{"ArrayBecomesIndexedObject", {"x", "y"}, {{"0", "x"}, {"1", "y"}}, {"x", "y"}},
-        FormCase{"ArrayNullsLeaveGaps", {"a", nullptr, "c"}, {{"0", "a"}, {"2", "c"}},
+        FormCase{"ArrayNullsLeaveGaps",
+                 {"a", nullptr, "c"},
+                 {{"0", "a"}, {"2", "c"}},
                  {"a", nullptr, "c"}},
-        FormCase{"SparseIndicesStayAnObject", {{"0", "a"}, {"5", "b"}}, {{"0", "a"}, {"5", "b"}},
+        FormCase{"SparseIndicesStayAnObject",
+                 {{"0", "a"}, {"5", "b"}},
+                 {{"0", "a"}, {"5", "b"}},
                  {{"0", "a"}, {"5", "b"}}},
-        FormCase{"LeadingZeroIsNoIndex", {{"0", "a"}, {"01", "b"}}, {{"0", "a"}, {"01", "b"}},
+        FormCase{"LeadingZeroIsNoIndex",
+                 {{"0", "a"}, {"01", "b"}},
+                 {{"0", "a"}, {"01", "b"}},
                  {{"0", "a"}, {"01", "b"}}},
-        FormCase{"NestedArrays", {{"m", {{1, 2}, {3}}}},
-                 {{"m", {{"0", {{"0", 1}, {"1", 2}}}, {"1", {{"0", 3}}}}}}, {{"m", {{1, 2}, {3}}}}}),
+        FormCase{"NestedArrays",
+                 {{"m", {{1, 2}, {3}}}},
+                 {{"m", {{"0", {{"0", 1}, {"1", 2}}}, {"1", {{"0", 3}}}}}},
+                 {{"m", {{1, 2}, {3}}}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct SetCase {
@@ -73,8 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"IntoNothing", nullptr, "/a/b", 1, {{"a", {{"b", 1}}}}},
         SetCase{"ReplacesTheRoot", {{"a", 1}}, "/", "x", "x"},
         SetCase{"TextOnTheWayBecomesAnObject", {{"a", "t"}}, "a/b", 2, {{"a", {{"b", 2}}}}},
-        SetCase{"NullDeletesAndEmptyParentsGo", {{"a", {{"b", {{"c", 1}}}}}, {"k", 1}}, "/a/b/c",
-                nullptr, {{"k", 1}}},
+        SetCase{"NullDeletesAndEmptyParentsGo",
+                {{"a", {{"b", {{"c", 1}}}}}, {"k", 1}},
+                "/a/b/c",
+                nullptr,
+                {{"k", 1}}},
         SetCase{"DeletingTheLastKeyLeavesNull", {{"a", 1}}, "a", nullptr, nullptr},
         SetCase{"DeletingWhatIsNotThereChangesNothing", {{"a", 1}}, "/x/y", nullptr, {{"a", 1}}}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -88,7 +96,8 @@ TEST(DbPath, SplitsOnSlashesAndSkipsEmptyKeys) {
 
 TEST(DbPath, AddressEncodesEveryKeySoNoneCanReachTheQuery) {
   EXPECT_EQ(dbLocationUrl("http://h/db/main/", "Users/a b"), "http://h/db/main/Users/a%20b.json");
-  EXPECT_EQ(dbLocationUrl("http://h/db/main", "x?auth=y#z"), "http://h/db/main/x%3Fauth%3Dy%23z.json");
+  EXPECT_EQ(dbLocationUrl("http://h/db/main", "x?auth=y#z"),
+            "http://h/db/main/x%3Fauth%3Dy%23z.json");
   EXPECT_EQ(dbLocationUrl("http://h/db/main", ""), "http://h/db/main/.json");
   EXPECT_EQ(dbLocationUrl("http://h/db/main", "a/../versions"),
             "http://h/db/main/a/%2E%2E/versions.json");
@@ -122,9 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EventsCase{"FirstPutIsTheWholeValue", {{"put /", {{"a", 1}}}}, {{"a", 1}}},
         EventsCase{"PutBelowChangesOneChild",
-                   {{"put /", {{"a", 1}, {"b", 2}}}, {"put /b", 3}}, {{"a", 1}, {"b", 3}}},
-        EventsCase{"NullDeletes", {{"put /", {{"a", 1}, {"b", 2}}}, {"put /a", nullptr}}, {{"b", 2}}},
-        EventsCase{"DeletingEverythingLeavesNull", {{"put /", {{"a", 1}}}, {"put /a", nullptr}}, nullptr},
+                   {{"put /", {{"a", 1}, {"b", 2}}}, {"put /b", 3}},
+                   {{"a", 1}, {"b", 3}}},
+        EventsCase{
+            "NullDeletes", {{"put /", {{"a", 1}, {"b", 2}}}, {"put /a", nullptr}}, {{"b", 2}}},
+        EventsCase{
+            "DeletingEverythingLeavesNull", {{"put /", {{"a", 1}}}, {"put /a", nullptr}}, nullptr},
         EventsCase{"PatchWithNestedPaths",
                    {{"put /", {{"p", {{"x", 1}}}}}, {"patch /", {{"p/y", 2}, {"q", "n"}}}},
                    {{"p", {{"x", 1}, {"y", 2}}}, {"q", "n"}}},
@@ -134,9 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         EventsCase{"ArrayElementChanges",
                    {{"put /", {{"list", {"x", "y"}}}}, {"put /list/1", "z"}, {"put /list/2", "w"}},
                    {{"list", {"x", "z", "w"}}}},
-        EventsCase{"ArrayLosingItsDensityTurnsIntoAnObject",
-                   {{"put /", {{"list", {"a", "b"}}}}, {"put /list/0", nullptr}, {"put /list/9", "c"}},
-                   {{"list", {{"1", "b"}, {"9", "c"}}}}},
+        EventsCase{
+            "ArrayLosingItsDensityTurnsIntoAnObject",
+            {{"put /", {{"list", {"a", "b"}}}}, {"put /list/0", nullptr}, {"put /list/9", "c"}},
+            {{"list", {{"1", "b"}, {"9", "c"}}}}},
         EventsCase{"ANewWholeValueReplacesAll", {{"put /", {{"a", 1}}}, {"put /", "t"}}, "t"}),
     [](const auto& row) { return std::string(row.param.name); });
 

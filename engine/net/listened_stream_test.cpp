@@ -29,8 +29,9 @@ std::vector<StreamOutcome> feed(ListenedStream& stream, const std::string& bytes
 TEST(ListenedStream, EveryChangeGivesTheWholeValueAndKeepAlivesNothing) {
   ListenedStream stream;
   stream.startConnection();
-  const auto out = feed(stream, change("put", "/", {{"a", 1}}) + event("keep-alive", nullptr) +
-                                    change("patch", "/", {{"b/c", 2}}) + change("put", "/a", nullptr));
+  const auto out =
+      feed(stream, change("put", "/", {{"a", 1}}) + event("keep-alive", nullptr) +
+                       change("patch", "/", {{"b/c", 2}}) + change("put", "/a", nullptr));
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].value, (json{{"a", 1}}));
   EXPECT_EQ(out[1].value, (json{{"a", 1}, {"b", {{"c", 2}}}}));

@@ -15,8 +15,8 @@ void NetInbox::takeAll(std::vector<NetMessage>& out) {
   out.swap(messages_);
 }
 
-void deliverToInbox(HttpRequest& request, const std::shared_ptr<NetInbox>& inbox,
-                    std::int64_t tag, bool streams) {
+void deliverToInbox(HttpRequest& request, const std::shared_ptr<NetInbox>& inbox, std::int64_t tag,
+                    bool streams) {
   if (streams) {
     request.onData = [inbox, tag](std::string_view chunk) {
       NetMessage message;

@@ -34,7 +34,7 @@ class NetInbox {
 };
 
 // Points `request`'s reply, and its chunks when it streams, at `inbox` under `tag`.
-void deliverToInbox(HttpRequest& request, const std::shared_ptr<NetInbox>& inbox,
-                    std::int64_t tag, bool streams);
+void deliverToInbox(HttpRequest& request, const std::shared_ptr<NetInbox>& inbox, std::int64_t tag,
+                    bool streams);
 
 }  // namespace qv

@@ -112,9 +112,9 @@ AsyncEvent OnlineTest::callFunction(TestClient& client, const std::string& name,
 std::string OnlineTest::startGame(const std::vector<TestClient*>& players, std::string* gamesUrl) {
   TestClient& dealer = *players.front();
   const json created = json::parse(
-      callFunction(dealer, "onlineRoom_create",
-                   {{"name", "test"}, {"private_", 0},
-                    {"matchInitData", {{"rules", 0}, {"maxPlayers", 4}}}})
+      callFunction(
+          dealer, "onlineRoom_create",
+          {{"name", "test"}, {"private_", 0}, {"matchInitData", {{"rules", 0}, {"maxPlayers", 4}}}})
           .body,
       nullptr, false);
   const std::string room = created.is_object() ? created.value("roomID", "") : "";
@@ -136,8 +136,8 @@ std::string OnlineTest::startGame(const std::vector<TestClient*>& players, std::
   EXPECT_EQ(started.httpStatus, 200) << started.body;
   const json polled = json::parse(
       callFunction(dealer, "onlineRoom_viewer", {{"roomID", room}}).body, nullptr, false);
-  *gamesUrl = polled.is_object() ? polled.value("onlineRoom", json::object()).value("game_url", "")
-                                 : "";
+  *gamesUrl =
+      polled.is_object() ? polled.value("onlineRoom", json::object()).value("game_url", "") : "";
   EXPECT_FALSE(gamesUrl->empty()) << polled.dump();
   return room;
 }

@@ -32,11 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BaseCase{"OneServer", {{"server", "http://127.0.0.1:9"}}, "http://127.0.0.1:9/auth"},
         BaseCase{"ServerWithSlash", {{"server", "http://h/"}}, "http://h/auth"},
-        BaseCase{"OwnSetting", {{"server", "http://h"}, {"auth_url", "https://id.example/x/"}},
+        BaseCase{"OwnSetting",
+                 {{"server", "http://h"}, {"auth_url", "https://id.example/x/"}},
                  "https://id.example/x"},
-        BaseCase{"EmptyOwnSettingFallsBack", {{"server", "http://h"}, {"auth_url", ""}}, "http://h/auth"},
-        BaseCase{"Nothing", json::object(), ""},
-        BaseCase{"NotText", {{"server", 5}}, ""}),
+        BaseCase{"EmptyOwnSettingFallsBack",
+                 {{"server", "http://h"}, {"auth_url", ""}},
+                 "http://h/auth"},
+        BaseCase{"Nothing", json::object(), ""}, BaseCase{"NotText", {{"server", 5}}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(UrlText, EncodesAllButTheUnreserved) {

@@ -40,7 +40,8 @@ void SseParser::takeLine(std::vector<SseEvent>& out) {
   const auto colon = line.find(':');
   if (colon != 0) {
     const std::string_view field = line.substr(0, colon);
-    std::string_view value = colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
+    std::string_view value =
+        colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
     if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     if (field == "event") {
       name_.assign(value);

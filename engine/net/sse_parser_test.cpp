@@ -33,7 +33,8 @@ std::vector<SseEvent> parseInPieces(const std::string& bytes, std::size_t size) 
 class SseParserTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(SseParserTest, GivesTheSameEventsHoweverTheBytesAreCut) {
-  for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{7}, GetParam().bytes.size()}) {
+  for (std::size_t size :
+       {std::size_t{1}, std::size_t{2}, std::size_t{7}, GetParam().bytes.size()}) {
     EXPECT_EQ(parseInPieces(GetParam().bytes, size), GetParam().events) << "pieces of " << size;
   }
 }
@@ -41,15 +42,22 @@ TEST_P(SseParserTest, GivesTheSameEventsHoweverTheBytesAreCut) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, SseParserTest,
     ::testing::Values(
-        StreamCase{"PutThenKeepAlive",
-                   "event: put\ndata: {\"path\":\"/\",\"data\":1}\n\nevent: keep-alive\ndata: null\n\n",
-                   {{"put", R"({"path":"/","data":1})"}, {"keep-alive", "null"}}},
-        StreamCase{"CrLfAndBareCrEndLines", "event: a\r\ndata: 1\r\n\r\nevent: b\rdata: 2\r\r",
+        StreamCase{
+            "PutThenKeepAlive",
+            "event: put\ndata: {\"path\":\"/\",\"data\":1}\n\nevent: keep-alive\ndata: null\n\n",
+            {{"put", R"({"path":"/","data":1})"}, {"keep-alive", "null"}}},
+        StreamCase{"CrLfAndBareCrEndLines",
+                   "event: a\r\ndata: 1\r\n\r\nevent: b\rdata: 2\r\r",
                    {{"a", "1"}, {"b", "2"}}},
-        StreamCase{"DataLinesJoin", "data: one\ndata: two\ndata:three\n\n", {{"message", "one\ntwo\nthree"}}},
-        StreamCase{"CommentsAndUnknownFieldsDoNotCount", ": hello\nid: 4\nretry: 10\nevent: x\ndata: y\n\n",
+        StreamCase{"DataLinesJoin",
+                   "data: one\ndata: two\ndata:three\n\n",
+                   {{"message", "one\ntwo\nthree"}}},
+        StreamCase{"CommentsAndUnknownFieldsDoNotCount",
+                   ": hello\nid: 4\nretry: 10\nevent: x\ndata: y\n\n",
                    {{"x", "y"}}},
-        StreamCase{"EventWithoutDataIsDropped", "event: lonely\n\nevent: put\ndata: 2\n\n", {{"put", "2"}}},
+        StreamCase{"EventWithoutDataIsDropped",
+                   "event: lonely\n\nevent: put\ndata: 2\n\n",
+                   {{"put", "2"}}},
         StreamCase{"UnfinishedEventWaits", "event: put\ndata: 1\n", {}},
         StreamCase{"OnlyTheFirstSpaceGoes", "data:  two spaces\n\n", {{"message", " two spaces"}}}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -32,7 +32,9 @@ StorageClient::~StorageClient() { pump_.remove(*this); }
 RequestId StorageClient::upload(std::string_view localName, std::string_view objectName) {
   pump_.keepRunning();
   const std::string url = bucketAddress(base_, bucket_);
-  if (base_.empty()) return calls_.refuse("upload", url, "no storage address (settings \"server\" or \"storage_url\")");
+  if (base_.empty())
+    return calls_.refuse("upload", url,
+                         "no storage address (settings \"server\" or \"storage_url\")");
   auto bytes = game_.files().readText(localName);
   if (!bytes) return calls_.refuse("upload", url, "no file " + std::string(localName));
   const auto contentType = pictureContentType(*bytes);
@@ -40,13 +42,14 @@ RequestId StorageClient::upload(std::string_view localName, std::string_view obj
     return calls_.refuse("upload", url, std::string(localName) + " is no PNG or JPEG picture");
   }
   auto build = [url = url + "?name=" + percentEncode(objectName) + "&uploadType=media",
-                contentType = *contentType, bytes = std::move(*bytes)](const std::string& token) {
+                contentType = *contentType,
+                bytes = std::move(*bytes)](const std::string& token) mutable {
     HttpRequest request;
     request.method = "POST";
     request.url = url;
     request.headers = {{"Content-Type", contentType}};
     authorize(request, token);
-    request.body = bytes;
+    request.body = std::move(bytes);  // a call is built once
     return request;
   };
   return calls_.start("upload", false, std::move(build));
@@ -55,14 +58,17 @@ RequestId StorageClient::upload(std::string_view localName, std::string_view obj
 RequestId StorageClient::downloadUrl(std::string_view objectName) {
   pump_.keepRunning();
   const std::string url = objectAddress(base_, bucket_, objectName);
-  if (base_.empty()) return calls_.refuse("downloadUrl", url, "no storage address (settings \"server\" or \"storage_url\")");
+  if (base_.empty())
+    return calls_.refuse("downloadUrl", url,
+                         "no storage address (settings \"server\" or \"storage_url\")");
   auto build = [url](const std::string& token) {
     HttpRequest request;
     request.url = url;
     authorize(request, token);
     return request;
   };
-  auto finish = [base = base_, bucket = bucket_, name = std::string(objectName)](AsyncEvent& event) {
+  auto finish = [base = base_, bucket = bucket_,
+                 name = std::string(objectName)](AsyncEvent& event) {
     if (auto address = downloadAddress(base, bucket, name, event.value)) {
       event.value = std::move(*address);
       return;

@@ -42,7 +42,8 @@ TEST_F(StorageClientTest, UploadThenDownloadAddressThenTheSameBytes) {
   EXPECT_EQ(address.type, "downloadUrl");
   ASSERT_TRUE(address.value.is_string());
   const std::string url = address.value;
-  EXPECT_EQ(url.rfind(base() + "/storage/v0/b/quorvel/o/" + myObject() + "?alt=media&token=", 0), 0u)
+  EXPECT_EQ(url.rfind(base() + "/storage/v0/b/quorvel/o/" + myObject() + "?alt=media&token=", 0),
+            0u)
       << url;
 
   HttpRequest fetch;  // as another player's client would, with no token of its own

@@ -28,7 +28,8 @@ TEST(StorageAddress, DownloadTakesTheFirstToken) {
   const json metadata = {{"name", "u.png"}, {"downloadTokens", "t-1,t-2"}};
   EXPECT_EQ(downloadAddress("http://h/storage", "quorvel", "u.png", metadata),
             "http://h/storage/v0/b/quorvel/o/u.png?alt=media&token=t-1");
-  EXPECT_EQ(downloadAddress("http://h/storage", "quorvel", "u.png", {{"name", "u.png"}}), std::nullopt);
+  EXPECT_EQ(downloadAddress("http://h/storage", "quorvel", "u.png", {{"name", "u.png"}}),
+            std::nullopt);
   EXPECT_EQ(downloadAddress("http://h/storage", "quorvel", "u.png", {{"downloadTokens", ""}}),
             std::nullopt);
 }

@@ -1,7 +1,5 @@
 #include "engine/net/test_tcp_relay.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,29 +7,12 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/net/test_loopback.h"
+
 namespace qv::testing {
 namespace {
 
 constexpr int kPollMs = 50;
-
-sockaddr_in loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-int connectTo(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  const sockaddr_in address = loopback(port);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // Copies what is waiting on `from` to `to`; false once either side is done.
 bool copyOnce(int from, int to) {
@@ -39,7 +20,8 @@ bool copyOnce(int from, int to) {
   const ssize_t got = ::recv(from, buffer.data(), buffer.size(), 0);
   if (got <= 0) return false;
   for (ssize_t sent = 0; sent < got;) {
-    const ssize_t n = ::send(to, buffer.data() + sent, static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
+    const auto left = static_cast<std::size_t>(got - sent);
+    const ssize_t n = ::send(to, buffer.data() + sent, left, MSG_NOSIGNAL);
     if (n <= 0) return false;
     sent += n;
   }
@@ -49,17 +31,8 @@ bool copyOnce(int from, int to) {
 }  // namespace
 
 TcpRelay::TcpRelay(int targetPort) : targetPort_(targetPort) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int yes = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address = loopback(0);
-  socklen_t length = sizeof address;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenFd_, 64) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return;
-  }
-  port_ = ntohs(address.sin_port);
+  listenFd_ = listenOnLoopback(64, &port_);
+  if (listenFd_ < 0) return;
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -85,7 +58,7 @@ void TcpRelay::acceptLoop() {
     if (::poll(&waiting, 1, kPollMs) <= 0) continue;
     const int client = ::accept(listenFd_, nullptr, nullptr);
     if (client < 0) continue;
-    const int server = refusing_ ? -1 : connectTo(targetPort_);
+    const int server = refusing_ ? -1 : connectToLoopback(targetPort_);
     if (server < 0) {
       ++refused_;
       ::close(client);
