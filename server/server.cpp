@@ -24,6 +24,10 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -38,6 +42,7 @@ constexpr int kKeepAliveSeconds = 30;
 constexpr const char* kDatabaseFile = "quorvel.sqlite";
 constexpr const char* kSigningKeyFile = "auth_signing_key";
 constexpr const char* kStorageFolder = "storage";
+constexpr const char* kLockFile = "lock";
 
 bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -82,6 +87,7 @@ struct Server::Parts {
   std::function<void(const std::string&)> fatalHandler;
   std::atomic<bool> stopping{false};
   int ticks = 0;
+  int lockFd = -1;
 };
 
 Server::Server(asio::io_context& io, ServerOptions options)
@@ -89,6 +95,7 @@ Server::Server(asio::io_context& io, ServerOptions options)
 
 Server::~Server() {
   if (parts_->writer) parts_->writer->stop();
+  if (parts_->lockFd >= 0) ::close(parts_->lockFd);
 }
 
 std::optional<std::string> Server::start() {
@@ -96,6 +103,11 @@ std::optional<std::string> Server::start() {
   std::error_code ec;
   std::filesystem::create_directories(p.options.dataDir / kStorageFolder, ec);
   if (ec) return "cannot create the data folder " + p.options.dataDir.string() + ": " + ec.message();
+  // One server per data folder: a second one would fight over the database.
+  p.lockFd = ::open((p.options.dataDir / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (p.lockFd < 0 || ::flock(p.lockFd, LOCK_EX | LOCK_NB) != 0) {
+    return "the data folder " + p.options.dataDir.string() + " is in use by another server";
+  }
   const auto key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
                                           [] { return randomBytes(32); });
   if (!key || key->size() < 32) return std::string("cannot keep the signing key in the data folder");
@@ -142,7 +154,7 @@ std::optional<std::string> Server::start() {
   if (auto error = p.http.listen(p.options.host, p.options.port)) return error;
   const Settings& s = p.options.settings;
   const std::string gamesUrl = baseUrl() + "/db/games";
-  p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, s);
+  p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, p.gate, s);
   p.rtdbHttp = std::make_unique<RtdbHttp>(*p.db, *p.accounts, *p.writer, p.gate, p.clock, s);
   p.storageHttp =
       std::make_unique<StorageHttp>(*p.objects, *p.accounts, *p.writer, p.gate, p.clock);
@@ -228,7 +240,13 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
     else if (startsWith(path, "/functions/")) service = p.roomService.get();
     else if (startsWith(path, "/scoreapi2/service/scoreapi/")) service = p.scoreService.get();
     if (!service) return exchange->reply(Response::error(404, "Not found"));
-    service->handle(request, std::move(exchange));
+    try {
+      service->handle(request, exchange);
+    } catch (const std::exception& e) {
+      // A fault in one call must not take the server down; the call gets a 500.
+      logLine(std::string("internal error: ") + e.what());
+      exchange->reply(Response::error(500, "Internal error"));
+    }
   });
 }
 

@@ -35,6 +35,8 @@ std::map<std::string, std::string> tokenParameters(const Request& request) {
 }  // namespace
 
 void AuthHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange) {
+  // Counted by address: these calls come before the caller has a token.
+  if (!gate_.admit(request, "", *exchange)) return;
   if (request.method != Method::Post) return exchange->reply(authError(404, "NOT_FOUND"));
   if (!settings_.apiKey.empty()) {
     const std::string* key = request.queryValue("key");

@@ -2,6 +2,7 @@
 
 #include "server/auth/accounts.h"
 #include "server/core/settings.h"
+#include "server/http/request_gate.h"
 #include "server/http/service.h"
 
 namespace quorvel::server {
@@ -10,8 +11,8 @@ namespace quorvel::server {
 // POST /auth/v1/accounts:signUp?key=K and POST /auth/v1/token?key=K.
 class AuthHttp final : public Service {
  public:
-  AuthHttp(Accounts& accounts, DurableWriter& writer, const Settings& settings)
-      : accounts_(accounts), writer_(writer), settings_(settings) {}
+  AuthHttp(Accounts& accounts, DurableWriter& writer, RequestGate& gate, const Settings& settings)
+      : accounts_(accounts), writer_(writer), gate_(gate), settings_(settings) {}
   void handle(const Request& request, std::shared_ptr<Exchange> exchange) override;
 
  private:
@@ -20,6 +21,7 @@ class AuthHttp final : public Service {
 
   Accounts& accounts_;
   DurableWriter& writer_;
+  RequestGate& gate_;
   const Settings& settings_;
 };
 

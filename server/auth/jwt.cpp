@@ -22,7 +22,8 @@ std::optional<Json> verifyJwt(std::string_view token, std::string_view key) {
   const std::string header = base64UrlDecode(token.substr(0, first), ok);
   if (!ok) return std::nullopt;
   const auto headerJson = parseJson(header, 4);
-  if (!headerJson || !headerJson->is_object() || headerJson->value("alg", "") != "HS256") {
+  if (!headerJson || !headerJson->is_object() || !headerJson->contains("alg") ||
+      (*headerJson)["alg"] != "HS256") {
     return std::nullopt;
   }
   const std::string claims = base64UrlDecode(token.substr(first + 1, second - first - 1), ok);

@@ -90,7 +90,8 @@ std::string base64UrlDecode(std::string_view text, bool& ok) {
       out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
     }
   }
-  if (bits >= 6) return {};
+  // Leftover bits must be zero, so each byte string has exactly one text.
+  if (bits >= 6 || (buffer & ((1u << bits) - 1)) != 0) return {};
   ok = true;
   return out;
 }

@@ -11,7 +11,7 @@ std::string sha256Hex(std::string_view data);
 std::string hmacSha256(std::string_view key, std::string_view data);
 std::string base64Encode(std::string_view data);
 std::string base64UrlEncode(std::string_view data);
-// Accepts text without padding; empty optional-like result signalled by `ok`.
+// Accepts canonical text without padding; `ok` tells whether it was.
 std::string base64UrlDecode(std::string_view text, bool& ok);
 // Comparison whose time does not depend on where the texts differ.
 bool constantTimeEqual(std::string_view a, std::string_view b);

@@ -20,6 +20,8 @@ namespace {
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr std::size_t kHeaderLimit = 16 * 1024;
 constexpr std::size_t kMaxQueuedStreamBytes = 8 * 1024 * 1024;
+// Above every route's limit, so a declared length can be refused with 413 after the header.
+constexpr std::uint64_t kLargestBody = 1ULL << 40;
 
 Method methodOf(http::verb verb) {
   switch (verb) {
@@ -82,6 +84,11 @@ void HttpSession::readHeader() {
   if (closed_) return;
   parser_.emplace();
   parser_->header_limit(kHeaderLimit);
+  // A declared length is checked against the limit while the header is parsed, before the
+  // target is known: admit the largest, then apply the target's own limit below.
+  parser_->body_limit(kLargestBody);
+  methodName_.clear();
+  target_.clear();
   stream_.expires_after(kIdleTimeout);
   http::async_read_header(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -97,13 +104,17 @@ bool HttpSession::isMalformed(beast::error_code ec) {
 void HttpSession::onHeader(beast::error_code ec) {
   if (ec) {
     if (ec == http::error::header_limit) return rejectEarly(431, "Request header too large");
+    if (ec == http::error::body_limit) return rejectEarly(413, "Request body too large");
     if (isMalformed(ec)) return rejectEarly(400, "Malformed request");
     return shutdown();
   }
   const auto& header = parser_->get();
   target_ = std::string(header.target());
   methodName_ = std::string(header.method_string());
-  parser_->body_limit(router_.bodyLimitFor(target_));
+  const std::size_t limit = router_.bodyLimitFor(target_);
+  const auto declared = parser_->content_length();
+  if (declared && *declared > limit) return rejectEarly(413, "Request body too large");
+  parser_->body_limit(limit);
   http::async_read(stream_, buffer_, *parser_,
                    [self = shared_from_this()](beast::error_code e, std::size_t) {
                      self->onBody(e);

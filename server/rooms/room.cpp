@@ -27,7 +27,7 @@ void Room::touch(const std::string& uid, std::int64_t nowMs) {
   emptySinceMs = 0;
 }
 
-void Room::leave(const std::string& uid, std::int64_t nowMs) {
+void Room::leave(std::string uid, std::int64_t nowMs) {
   const auto it = std::find_if(viewers.begin(), viewers.end(),
                                [&](const RoomViewer& v) { return v.uid == uid; });
   if (it == viewers.end()) return;

@@ -43,7 +43,7 @@ struct Room {
   // The caller polled: it becomes a viewer or refreshes its time.
   void touch(const std::string& uid, std::int64_t nowMs);
   // Removes a viewer; when it was the admin, the longest-staying viewer takes over.
-  void leave(const std::string& uid, std::int64_t nowMs);
+  void leave(std::string uid, std::int64_t nowMs);  // a copy: callers pass viewers' own ids
   // Removes viewers whose last poll is older than the viewer timeout. True when any left.
   bool expireViewers(std::int64_t nowMs);
   // No viewers for the room's lifetime.

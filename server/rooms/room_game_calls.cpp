@@ -3,6 +3,7 @@
 #include "server/rooms/room_service.h"
 #include "server/rooms/call_fields.h"
 #include "server/rtdb/access_rules.h"
+#include "server/rtdb/data_tree.h"
 
 #include <cstdint>
 
@@ -51,8 +52,9 @@ void RoomService::jumpTurn(Call& call) {
   if (!node) return;
   const std::string* wanted = textField(call.body, "newPlayerTurn");
   if (!wanted) return refuse(call, 400, "newPlayerTurn must be a user id");
-  const Json& data = node->contains("data") ? (*node)["data"] : kNoPlayers;
-  const std::string holder = data.is_object() ? data.value("playerTurn", "") : "";
+  // Players write "data" freely: read the turn without trusting its type.
+  const Json* turn = findWithin(*node, DbPath({"data", "playerTurn"}));
+  const std::string holder = turn && turn->is_string() ? turn->get<std::string>() : "";
   const Json& players = playersOf(*node);
   const std::string next = nextTurn(gameOrder(*node), players, holder);
   if (*wanted != next || next == holder) {
@@ -83,8 +85,7 @@ void RoomService::dropPlayer(Call& call) {
   if (silenceOf(players, *player, call.now) <= kDropAfterMs) {
     return refuse(call, 409, "that player is still present");
   }
-  const DbPath key({room->id, "players", *player});
-  db_.apply(Instance::Games, key, {{key, nullptr}}, false);
+  removePlayerKey(*room, *player);
   ok(call);
 }
 
@@ -92,10 +93,8 @@ void RoomService::gameChat(Call& call) {
   Room* room = nullptr;
   const Json* node = gameOf(call, room);
   if (!node) return;
-  const std::string* msg = textField(call.body, "msg");
-  if (!msg || msg->empty() || utf8Length(*msg) > 200) {
-    return refuse(call, 400, "msg must be 1 to 200 characters");
-  }
+  const std::string* msg = chatMessage(call);
+  if (!msg) return;
   const auto chat = node->find("chat");
   const Json before = chat == node->end() ? Json::array() : toWireForm(*chat);
   const DbPath at({room->id, "chat"});
@@ -107,9 +106,13 @@ void RoomService::gameChat(Call& call) {
 void RoomService::gameExit(Call& call) {
   Room* room = nullptr;
   if (!gameOf(call, room)) return;
-  const DbPath key({room->id, "players", call.caller.uid});
-  db_.apply(Instance::Games, key, {{key, nullptr}}, false);
+  removePlayerKey(*room, call.caller.uid);
   ok(call);
+}
+
+void RoomService::removePlayerKey(const Room& room, const std::string& uid) {
+  const DbPath key({room.id, "players", uid});
+  db_.apply(Instance::Games, key, {{key, nullptr}}, false);
 }
 
 void RoomService::serverTimestamp(Call& call) { ok(call, {{"timestamp", call.now}}); }

@@ -119,6 +119,15 @@ void RoomService::refuse(Call& call, unsigned status, const std::string& error) 
   call.exchange->reply(std::move(r));
 }
 
+const std::string* RoomService::chatMessage(Call& call) {
+  const std::string* msg = textField(call.body, "msg");
+  if (!msg || msg->empty() || utf8Length(*msg) > 200) {
+    refuse(call, 400, "msg must be 1 to 200 characters");
+    return nullptr;
+  }
+  return msg;
+}
+
 bool RoomService::mayRemove(const Room& room) const {
   // A started room stays while its game lives: the game-bound calls are checked against it.
   return room.status != "playing" || !db_.tree(Instance::Games).find(DbPath({room.id}));
@@ -351,8 +360,8 @@ void RoomService::chat(Call& call) {
   Room* room = roomOf(call);
   if (!room) return;
   if (!room->hasViewer(call.caller.uid)) return refuse(call, 403, "only a viewer of the room may chat");
-  const std::string* msg = textField(call.body, "msg");
-  if (!msg || msg->empty() || utf8Length(*msg) > 200) return refuse(call, 400, "msg must be 1 to 200 characters");
+  const std::string* msg = chatMessage(call);
+  if (!msg) return;
   room->chat = withNewestMessage(room->chat, call.caller.uid, *msg);
   rooms_.save(*room);
   ok(call);

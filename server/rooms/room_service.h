@@ -67,6 +67,9 @@ class RoomService final : public Service {
   // The room and game node of a game-bound call, checked: the room holds the call's
   // "game_url" and the caller has a key under the node's "players".
   const Json* gameOf(Call& call, Room*& room);
+  // The call's "msg" when it is 1 to 200 characters; answers the refusal itself otherwise.
+  const std::string* chatMessage(Call& call);
+  void removePlayerKey(const Room& room, const std::string& uid);
   bool mayRemove(const Room& room) const;
   void sweepRoom(Room& room);
 

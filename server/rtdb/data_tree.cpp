@@ -86,8 +86,8 @@ Json toWireForm(const Json& stored) {
   return out;
 }
 
-const Json* DataTree::find(const DbPath& path) const {
-  const Json* node = &root_;
+const Json* findWithin(const Json& value, const DbPath& path) {
+  const Json* node = &value;
   for (const auto& key : path.keys()) {
     if (!node->is_object()) return nullptr;
     const auto it = node->find(key);
@@ -96,6 +96,8 @@ const Json* DataTree::find(const DbPath& path) const {
   }
   return node->is_null() ? nullptr : node;
 }
+
+const Json* DataTree::find(const DbPath& path) const { return findWithin(root_, path); }
 
 Json DataTree::valueAt(const DbPath& path) const {
   const Json* node = find(path);

@@ -19,6 +19,9 @@ Json toStoredForm(const Json& wire);
 // Objects whose keys are all integers with the largest below twice their count read as arrays.
 Json toWireForm(const Json& stored);
 
+// The value at `path` below `value` (stored form); null when there is none.
+const Json* findWithin(const Json& value, const DbPath& path);
+
 // The value of one database instance, in stored form.
 class DataTree {
  public:

@@ -13,14 +13,8 @@ namespace quorvel::server {
 namespace {
 
 Json valueWithin(const Json& value, const DbPath& relative) {
-  const Json* node = &value;
-  for (const auto& key : relative.keys()) {
-    if (!node->is_object()) return nullptr;
-    const auto it = node->find(key);
-    if (it == node->end()) return nullptr;
-    node = &*it;
-  }
-  return *node;
+  const Json* node = findWithin(value, relative);
+  return node ? *node : Json(nullptr);
 }
 
 // A relative location as a patch key: "a/b" rather than "/a/b".

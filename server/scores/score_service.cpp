@@ -1,5 +1,6 @@
 #include "server/scores/score_service.h"
 
+#include <cmath>
 #include <optional>
 
 namespace quorvel::server {
@@ -24,8 +25,8 @@ std::optional<std::int64_t> wholeNumber(const Json& body, const char* key) {
   if (it->is_number_integer()) return it->get<std::int64_t>();
   if (it->is_number_float()) {
     const double v = it->get<double>();
-    if (v == static_cast<double>(static_cast<std::int64_t>(v))) return static_cast<std::int64_t>(v);
-    return std::nullopt;
+    if (!(std::fabs(v) < 1e15) || v != std::floor(v)) return std::nullopt;
+    return static_cast<std::int64_t>(v);
   }
   if (it->is_string()) {
     const std::string& s = it->get_ref<const std::string&>();

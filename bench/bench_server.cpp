@@ -1,0 +1,395 @@
+// quorvel-server under streaming load: N event streams spread over game nodes (two players per
+// node, each with several streams on it), W writes per second of the node's "data" by one of its
+// players. Measures the time from sending a write to each stream receiving its event (p50, p99),
+// and the server process's CPU and memory. The server runs as a child process so its figures are
+// its own; this program is the load.
+#include <benchmark/benchmark.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStreamsPerPlayer = 4;
+constexpr int kWriterConnections = 64;
+constexpr auto kWarmUp = std::chrono::seconds(2);
+constexpr auto kMeasure = std::chrono::seconds(8);
+
+std::int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+// The server as a child process on a fresh data folder.
+class ChildServer {
+ public:
+  ChildServer() {
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    const auto binary = exe.parent_path().parent_path() / "quorvel-server";
+    dataDir_ = std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    std::ofstream(dataDir_ / "settings.json")
+        << R"({"requests_per_second": 1e6, "request_burst": 1e6, "max_streams_per_user": 1000})";
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      const std::string data = dataDir_.string(), settings = (dataDir_ / "settings.json").string();
+      execl(binary.c_str(), binary.c_str(), "--port", "0", "--data-dir", data.c_str(), "--settings",
+            settings.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* f = fdopen(out[0], "r");
+    char line[128] = {};
+    if (f && fgets(line, sizeof line, f)) {
+      const std::string s = line;
+      port_ = static_cast<unsigned short>(std::stoi(s.substr(s.rfind(':') + 1)));
+    }
+    if (f) fclose(f);
+  }
+  ~ChildServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+    std::filesystem::remove_all(dataDir_);
+  }
+  unsigned short port() const { return port_; }
+  // User plus system CPU seconds so far.
+  double cpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string f;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+      if (i == 14 || i == 15) ticks += std::stod(f);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  double residentMegabytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+  }
+
+ private:
+  std::filesystem::path dataDir_;
+  pid_t pid_ = -1;
+  unsigned short port_ = 0;
+};
+
+// Blocking calls on one kept-alive connection, for setting up the load.
+class SetupClient {
+ public:
+  SetupClient(asio::io_context& io, unsigned short port) : stream_(io) {
+    stream_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  }
+  Json post(const std::string& target, const Json& body) {
+    http::request<http::string_body> req{http::verb::post, target, 11};
+    req.set(http::field::host, "127.0.0.1");
+    req.set(http::field::content_type, "application/json");
+    req.body() = body.dump();
+    req.prepare_payload();
+    http::write(stream_, req);
+    http::response<http::string_body> res;
+    http::read(stream_, buffer_, res);
+    return Json::parse(res.body(), nullptr, false);
+  }
+
+ private:
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+};
+
+struct Game {
+  std::string room;
+  std::string writerToken;
+  std::vector<std::string> playerTokens;
+};
+
+std::vector<Game> makeGames(SetupClient& client, int count) {
+  std::vector<Game> games;
+  for (int g = 0; g < count; ++g) {
+    std::string tokens[2], uids[2];
+    for (int p = 0; p < 2; ++p) {
+      const Json a = client.post("/auth/v1/accounts:signUp?key=bench", {{"returnSecureToken", true}});
+      tokens[p] = a["idToken"];
+      uids[p] = a["localId"];
+    }
+    const std::string room = client.post("/functions/onlineRoom_create",
+                                         {{"token", tokens[0]}, {"name", "bench"}, {"private_", 0},
+                                          {"matchInitData", {{"maxPlayers", 2}}}})["roomID"];
+    client.post("/functions/onlineRoom_viewer", {{"token", tokens[1]}, {"roomID", room}});
+    client.post("/functions/onlineRoom_startRequest",
+                {{"token", tokens[0]}, {"roomID", room}, {"playerList", {uids[0], uids[1]}}});
+    client.post("/functions/onlineRoom_confirmation",
+                {{"token", tokens[1]}, {"roomID", room}, {"confirmation", 1}});
+    client.post("/functions/onlineRoom_start",
+                {{"token", tokens[0]},
+                 {"roomID", room},
+                 {"initData", {{"order", {uids[0], uids[1]}}, {"playerTurn", uids[0]}}}});
+    games.push_back({room, tokens[0], {tokens[0], tokens[1]}});
+  }
+  return games;
+}
+
+// Latencies gathered by the stream readers while measuring.
+struct Recorder {
+  bool measuring = false;
+  std::vector<double> latenciesMs;
+  std::int64_t events = 0;
+};
+
+// One event stream: a GET with Accept: text/event-stream, read as chunks, events parsed for the
+// send time that the writer put into the data.
+class StreamReader : public std::enable_shared_from_this<StreamReader> {
+ public:
+  StreamReader(asio::io_context& io, Recorder& recorder) : socket_(io), recorder_(recorder) {}
+
+  void start(unsigned short port, const std::string& target) {
+    request_ = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n";
+    socket_.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
+                          [self = shared_from_this()](boost::system::error_code ec) {
+                            if (ec) return;
+                            asio::async_write(self->socket_, asio::buffer(self->request_),
+                                              [self](boost::system::error_code e, std::size_t) {
+                                                if (!e) self->read();
+                                              });
+                          });
+  }
+  bool started() const { return started_; }
+
+ private:
+  void read() {
+    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](
+                                                      boost::system::error_code ec, std::size_t n) {
+      if (ec) return;
+      self->raw_.append(self->chunk_.data(), n);
+      self->consume();
+      self->drain();
+      self->read();
+    });
+  }
+  // Strips the header and the chunk framing, then hands whole events on.
+  void consume() {
+    if (!headerDone_) {
+      const auto end = raw_.find("\r\n\r\n");
+      if (end == std::string::npos) return;
+      raw_.erase(0, end + 4);
+      headerDone_ = true;
+    }
+    for (;;) {
+      const auto line = raw_.find("\r\n");
+      if (line == std::string::npos) return;
+      const std::size_t size = std::stoul(raw_.substr(0, line), nullptr, 16);
+      if (raw_.size() < line + 2 + size + 2) return;
+      events_.append(raw_, line + 2, size);
+      raw_.erase(0, line + 2 + size + 2);
+    }
+  }
+  void drain() {
+    for (;;) {
+      const auto end = events_.find("\n\n");
+      if (end == std::string::npos) return;
+      const std::string event = events_.substr(0, end);
+      events_.erase(0, end + 2);
+      if (event.rfind("event: put", 0) == 0) started_ = true;
+      const auto t = event.find("\"sent\":");
+      if (t == std::string::npos || !recorder_.measuring) continue;
+      const std::int64_t sent = std::stoll(event.substr(t + 7));
+      recorder_.latenciesMs.push_back(static_cast<double>(nowNs() - sent) / 1e6);
+      ++recorder_.events;
+    }
+  }
+
+ private:
+  tcp::socket socket_;
+  Recorder& recorder_;
+  std::string request_;
+  std::array<char, 4096> chunk_{};
+  std::string raw_;
+  std::string events_;
+  bool headerDone_ = false;
+  bool started_ = false;
+};
+
+// Kept-alive connections that PUT the data of a random game, at a fixed pace.
+class Writer : public std::enable_shared_from_this<Writer> {
+ public:
+  Writer(asio::io_context& io, unsigned short port) : stream_(io), port_(port) {}
+  void connect() {
+    stream_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+  }
+  bool idle() const { return !busy_; }
+  void write(const Game& game, std::int64_t sequence) {
+    busy_ = true;
+    req_ = {http::verb::put,
+            "/db/games/" + game.room + "/data/move.json?auth=" + game.writerToken + "&print=silent",
+            11};
+    req_.set(http::field::host, "127.0.0.1");
+    req_.body() = Json{{"seq", sequence}, {"sent", nowNs()}}.dump();
+    req_.prepare_payload();
+    http::async_write(stream_, req_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      self->res_ = {};
+      http::async_read(self->stream_, self->buffer_, self->res_,
+                       [self](beast::error_code e, std::size_t) {
+                         if (!e) self->busy_ = false;
+                       });
+    });
+  }
+
+ private:
+  beast::tcp_stream stream_;
+  unsigned short port_;
+  bool busy_ = false;
+  beast::flat_buffer buffer_;
+  http::request<http::string_body> req_;
+  http::response<http::string_body> res_;
+};
+
+double percentile(std::vector<double>& values, double p) {
+  if (values.empty()) return 0;
+  const auto k = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(k), values.end());
+  return values[k];
+}
+
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+void BM_StreamingListeners(benchmark::State& state) {
+  const int listeners = static_cast<int>(state.range(0));
+  const int writesPerSecond = static_cast<int>(state.range(1));
+  raiseDescriptorLimit();
+  for (auto _ : state) {
+    ChildServer server;
+    if (server.port() == 0) {
+      state.SkipWithError("the server did not start");
+      return;
+    }
+    asio::io_context io;
+    SetupClient setup(io, server.port());
+    const auto games = makeGames(setup, listeners / (2 * kStreamsPerPlayer));
+
+    Recorder recorder;
+    std::vector<std::shared_ptr<StreamReader>> readers;
+    for (const auto& game : games) {
+      for (const auto& token : game.playerTokens) {
+        for (int s = 0; s < kStreamsPerPlayer; ++s) {
+          auto reader = std::make_shared<StreamReader>(io, recorder);
+          reader->start(server.port(), "/db/games/" + game.room + ".json?auth=" + token);
+          readers.push_back(reader);
+        }
+      }
+    }
+    std::vector<std::shared_ptr<Writer>> writers;
+    for (int i = 0; i < kWriterConnections; ++i) {
+      writers.push_back(std::make_shared<Writer>(io, server.port()));
+      writers.back()->connect();
+    }
+
+    // Wait until every stream has its first event.
+    const auto setupDeadline = Clock::now() + std::chrono::seconds(60);
+    std::size_t ready = 0;
+    while (ready < readers.size() && Clock::now() < setupDeadline) {
+      io.run_for(std::chrono::milliseconds(20));
+      ready = 0;
+      for (auto& r : readers) ready += r->started() ? 1 : 0;
+    }
+
+    std::mt19937 random(7);
+    std::int64_t sequence = 0, sent = 0, skipped = 0;
+    const auto begin = Clock::now();
+    const auto measureFrom = begin + kWarmUp;
+    const auto end = measureFrom + kMeasure;
+    double cpuAtStart = 0;
+    bool started = false;
+    while (Clock::now() < end) {
+      const auto now = Clock::now();
+      if (!started && now >= measureFrom) {
+        started = true;
+        recorder.measuring = true;
+        cpuAtStart = server.cpuSeconds();
+        sent = 0;
+        skipped = 0;
+      }
+      const double elapsed = std::chrono::duration<double>(now - begin).count();
+      const auto due = static_cast<std::int64_t>(elapsed * writesPerSecond);
+      while (sequence < due) {
+        auto idle = std::find_if(writers.begin(), writers.end(), [](auto& w) { return w->idle(); });
+        ++sequence;
+        if (idle == writers.end()) {
+          ++skipped;
+          continue;
+        }
+        (*idle)->write(games[random() % games.size()], sequence);
+        ++sent;
+      }
+      io.run_for(std::chrono::microseconds(200));
+    }
+    const double seconds = std::chrono::duration<double>(kMeasure).count();
+    const double cpu = server.cpuSeconds() - cpuAtStart;
+    state.SetIterationTime(seconds);
+    state.counters["streams_ready"] = static_cast<double>(ready);
+    state.counters["writes_per_s"] = static_cast<double>(sent) / seconds;
+    state.counters["writes_not_sent"] = static_cast<double>(skipped);
+    state.counters["events_per_s"] = static_cast<double>(recorder.events) / seconds;
+    state.counters["p50_ms"] = percentile(recorder.latenciesMs, 0.50);
+    state.counters["p99_ms"] = percentile(recorder.latenciesMs, 0.99);
+    state.counters["server_cpu_pct"] = 100.0 * cpu / seconds;
+    state.counters["server_rss_mb"] = server.residentMegabytes();
+  }
+}
+
+BENCHMARK(BM_StreamingListeners)
+    ->ArgNames({"listeners", "writes_per_s"})
+    ->Args({1000, 2000})
+    ->Args({10000, 2000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,117 @@
+#include "server/rooms/game_turns.h"
+#include "server/testing/server_fixture.h"
+
+namespace quorvel::server::testing {
+namespace {
+
+class GameCalls : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    a_ = signUp();
+    b_ = signUp();
+    c_ = signUp();
+    room_ = startGame({a_, b_, c_}, &gameUrl_);
+  }
+  HttpResult gameCall(const std::string& function, const TestUser& user, Json body = Json::object()) {
+    body["roomID"] = room_;
+    body["game_url"] = gameUrl_;
+    return call(function, user, body);
+  }
+  void presence(const TestUser& user) {
+    ASSERT_EQ(db("PUT", "games", room_ + "/players/" + user.uid, user.idToken,
+                 R"({".sv":"timestamp"})")
+                  .status,
+              200);
+  }
+  Json node() { return db("GET", "games", room_, a_.idToken).json(); }
+
+  TestUser a_, b_, c_;
+  std::string room_, gameUrl_;
+};
+
+TEST_F(GameCalls, JumpTurnOnlyWhenTheServerSeesTheHolderSilent) {
+  advance(5000);
+  presence(b_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", b_, {{"newPlayerTurn", b_.uid}}).status, 409)
+      << "a lagging caller cannot jump a live turn";
+  advance(6000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", b_, {{"newPlayerTurn", c_.uid}}).status, 409)
+      << "only to the next seat present";
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", b_, {{"newPlayerTurn", b_.uid}}).status, 200);
+  const Json data = node()["data"];
+  EXPECT_EQ(data["playerTurn"], b_.uid);
+  EXPECT_EQ(data["timestamp"], kStartMs + 11000) << "the jumped turn's clock restarts";
+  EXPECT_FALSE(data.contains("data")) << "without lastMove every client applies the document";
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", c_, {{"newPlayerTurn", c_.uid}}).status, 409)
+      << "the new holder is present";
+}
+
+TEST_F(GameCalls, ADocumentOfTheWrongShapeIsRefusedNotFollowed) {
+  ASSERT_EQ(db("PUT", "games", room_ + "/data/playerTurn", a_.idToken, "5").status, 200);
+  advance(11000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", b_, {{"newPlayerTurn", b_.uid}}).status, 409);
+  EXPECT_EQ(node()["data"]["playerTurn"], 5);
+}
+
+TEST_F(GameCalls, DropPlayerOnlyAfterTwentySecondsOfSilence) {
+  advance(15000);
+  presence(a_);
+  presence(b_);
+  EXPECT_EQ(gameCall("onlineRoom_game_dropPlayer", a_, {{"player", c_.uid}}).status, 409);
+  advance(5001);
+  EXPECT_EQ(gameCall("onlineRoom_game_dropPlayer", a_, {{"player", c_.uid}}).status, 200);
+  EXPECT_FALSE(node()["players"].contains(c_.uid));
+  EXPECT_EQ(gameCall("onlineRoom_game_dropPlayer", c_, {{"player", a_.uid}}).status, 403)
+      << "a dropped player has no say";
+  EXPECT_EQ(gameCall("onlineRoom_game_dropPlayer", a_, {{"player", c_.uid}}).status, 409);
+}
+
+TEST_F(GameCalls, ExitRemovesTheCallersKeyAndListenersSeeIt) {
+  EventStream stream(dbUrl("games", room_, a_.idToken));
+  ASSERT_EQ(stream.next()->name, "put");
+  EXPECT_EQ(gameCall("onlineRoom_game_exit", b_).status, 200);
+  const auto e = stream.next();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->data, (Json{{"path", "/players/" + b_.uid}, {"data", nullptr}}));
+}
+
+TEST_F(GameCalls, GameChatIsForPlayersWithTheRoomsGameAddress) {
+  EXPECT_EQ(gameCall("onlineRoom_game_chat", a_, {{"msg", "one"}}).status, 200);
+  EXPECT_EQ(gameCall("onlineRoom_game_chat", b_, {{"msg", "two"}}).status, 200);
+  EXPECT_EQ(node()["chat"], Json::parse(R"([{"player":")" + b_.uid + R"(","msg":"two"},{"player":")" +
+                                        a_.uid + R"(","msg":"one"}])"));
+  const TestUser outsider = signUp();
+  EXPECT_EQ(gameCall("onlineRoom_game_chat", outsider, {{"msg", "x"}}).status, 403);
+  EXPECT_EQ(call("onlineRoom_game_chat", a_,
+                 {{"roomID", room_}, {"game_url", "http://elsewhere/db/games"}, {"msg", "x"}})
+                .status,
+            403);
+  EXPECT_EQ(gameCall("onlineRoom_game_chat", a_, {{"msg", ""}}).status, 400);
+  EXPECT_EQ(node()["chat"].size(), 2u);
+}
+
+TEST_F(GameCalls, AStartedRoomOutlivesItsSilentViewersWhileTheGameLives) {
+  advance(80'000);
+  presence(a_);
+  housekeep();
+  EXPECT_EQ(gameCall("onlineRoom_game_chat", a_, {{"msg", "still here"}}).status, 200);
+}
+
+TEST(NextTurn, SkipsSeatsWithoutAKey) {
+  const Json node = Json::parse(R"({"data":{"order":{"0":"A","1":"B","2":"C"}}})");
+  const auto order = gameOrder(node);
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1,"C":1})"), "A"), "C");
+  EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1})"), "A"), "A");
+  EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1,"B":1})"), "X"), "A");
+  EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1,"B":1})"), "C"), "A");
+  EXPECT_EQ(nextTurn({}, Json::object(), "A"), "A");
+}
+
+}  // namespace
+}  // namespace quorvel::server::testing

@@ -1,0 +1,211 @@
+// quorvel-server as a program: its command line, its first line, SIGTERM, and kill -9 between
+// writes losing nothing that was acknowledged.
+#include "server/core/random.h"
+#include "server/embedded_server.h"
+#include "server/testing/test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+namespace quorvel::server::testing {
+namespace {
+
+// One child quorvel-server with its stdout on a pipe.
+class ChildServer {
+ public:
+  explicit ChildServer(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv{const_cast<char*>(QUORVEL_SERVER_BINARY)};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    stdout_ = fdopen(out[0], "r");
+  }
+  ~ChildServer() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      wait();
+    }
+    if (stdout_) fclose(stdout_);
+  }
+  std::string firstLine() {
+    char line[256] = {};
+    if (!stdout_ || !fgets(line, sizeof line, stdout_)) return "";
+    std::string s = line;
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  // The rest of stdout, once the program has ended.
+  std::string rest() {
+    std::string s;
+    char buf[512];
+    std::size_t n = 0;
+    while (stdout_ && (n = fread(buf, 1, sizeof buf, stdout_)) > 0) s.append(buf, n);
+    return s;
+  }
+  void signal(int sig) { kill(pid_, sig); }
+  // The exit status, or -signal.
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* stdout_ = nullptr;
+  bool reaped_ = false;
+};
+
+class ServerProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("qv-server-process-" + std::to_string(randomNumber() % 1000000000));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  std::unique_ptr<ChildServer> start() {
+    std::filesystem::create_directories(dataDir_);
+    const auto settings = dataDir_ / "settings.json";
+    if (FILE* f = std::fopen(settings.c_str(), "w")) {
+      std::fputs(R"({"requests_per_second": 100000, "request_burst": 100000})", f);
+      std::fclose(f);
+    }
+    auto child = std::make_unique<ChildServer>(std::vector<std::string>{
+        "--port", "0", "--data-dir", dataDir_.string(), "--settings", settings.string()});
+    const std::string line = child->firstLine();
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(line, m, std::regex(R"(listening on (http://127\.0\.0\.1:\d+))")))
+        << line;
+    base_ = m.size() > 1 ? m[1].str() : "";
+    return child;
+  }
+  std::filesystem::path dataDir_;
+  std::string base_;
+};
+
+TEST_F(ServerProcess, HelpVersionAndBadArguments) {
+  {
+    ChildServer child({"--version"});
+    EXPECT_EQ(child.firstLine(), "quorvel-server " QUORVEL_VERSION);
+    EXPECT_EQ(child.wait(), 0);
+  }
+  {
+    ChildServer child({"--help"});
+    EXPECT_NE(child.firstLine().find("usage: quorvel-server --port P --data-dir DIR"),
+              std::string::npos);
+    EXPECT_EQ(child.wait(), 0);
+  }
+  {
+    ChildServer child({"--port", "0"});
+    EXPECT_EQ(child.wait(), 2);
+  }
+  {
+    ChildServer child({"--port", "70000", "--data-dir", "/tmp/x"});
+    EXPECT_EQ(child.wait(), 2);
+  }
+}
+
+TEST_F(ServerProcess, ServesAndStopsCleanlyOnSigterm) {
+  auto child = start();
+  EXPECT_EQ(httpRequest("GET", base_ + "/healthz").body, "ok");
+  child->signal(SIGTERM);
+  EXPECT_EQ(child->wait(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dataDir_ / "score_secret"))
+      << "a secret is made at the first start and kept";
+}
+
+TEST_F(ServerProcess, KillNineLosesNoAcknowledgedWrite) {
+  auto child = start();
+  const Json account = httpRequest("POST", base_ + "/auth/v1/accounts:signUp?key=k",
+                                   R"({"returnSecureToken":true})")
+                           .json();
+  const std::string uid = account["localId"], token = account["idToken"];
+  const std::string refresh = account["refreshToken"];
+
+  // Several writers at once, so the kill lands among writes in flight.
+  std::atomic<bool> killed{false};
+  std::atomic<int> acknowledged{0};
+  std::atomic<int> finished{0};
+  std::vector<std::vector<int>> acked(4);
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < 100000 && !killed; ++i) {
+        const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+        const auto r = httpRequest("PUT", base_ + "/db/main/Users/" + uid + "/" + key +
+                                              ".json?auth=" + token,
+                                   std::to_string(i));
+        if (r.status != 200) break;
+        acked[static_cast<std::size_t>(w)].push_back(i);
+        ++acknowledged;
+      }
+      ++finished;
+    });
+  }
+  while (acknowledged < 300 && finished < 4) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  child->signal(SIGKILL);
+  killed = true;
+  for (auto& t : writers) t.join();
+  EXPECT_EQ(child->wait(), -SIGKILL);
+  ASSERT_GE(acknowledged, 300) << "the writers stopped before the kill";
+
+  auto again = start();
+  const Json fresh = httpRequest("POST", base_ + "/auth/v1/token?key=k",
+                                 "grant_type=refresh_token&refresh_token=" + refresh,
+                                 {"Content-Type: application/x-www-form-urlencoded"})
+                         .json();
+  const Json stored = httpRequest("GET", base_ + "/db/main/Users/" + uid + ".json?auth=" +
+                                             fresh.value("id_token", ""))
+                          .json();
+  ASSERT_TRUE(stored.is_object()) << stored;
+  int missing = 0;
+  for (int w = 0; w < 4; ++w) {
+    for (int i : acked[static_cast<std::size_t>(w)]) {
+      const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+      if (!stored.contains(key) || stored[key] != i) ++missing;
+    }
+  }
+  EXPECT_EQ(missing, 0) << "of " << acknowledged << " acknowledged writes";
+  again->signal(SIGTERM);
+  EXPECT_EQ(again->wait(), 0);
+}
+
+TEST_F(ServerProcess, OneServerPerDataFolder) {
+  EmbeddedServer::Options options;
+  options.dataDir = dataDir_;
+  std::string error;
+  auto first = EmbeddedServer::start(options, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_FALSE(EmbeddedServer::start(options, &error));
+  EXPECT_NE(error.find("in use"), std::string::npos) << error;
+  first.reset();
+  EXPECT_TRUE(EmbeddedServer::start(options, &error)) << error;
+}
+
+}  // namespace
+}  // namespace quorvel::server::testing
