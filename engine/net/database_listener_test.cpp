@@ -112,6 +112,23 @@ TEST_F(DatabaseListenerTest, AStreamTheNetworkCutsIsOpenedAgainAndHearsTheWholeV
   EXPECT_EQ(awaitValue(c, listener, 3), (json{{"nickname", "after"}}));
 }
 
+TEST_F(DatabaseListenerTest, AStreamTheServerEndsIsOpenedAgainOnceTheServerIsBack) {
+  TcpRelay relay(serverPort());
+  TestClient& c = addClient("c", relay.url());
+  signIn(c);
+  const std::string& main = c.db().mainInstance();
+  change(c, c.db().write(main, c.record(), {{"nickname", "kept"}}));
+  const RequestId listener = c.db().listen(main, c.record());
+  EXPECT_EQ(awaitValue(c, listener, 1), (json{{"nickname", "kept"}}));
+
+  restartServer();  // its streams end; it comes back on another port, behind the same relay
+  relay.setTarget(serverPort());
+  EXPECT_EQ(awaitValue(c, listener, 2), (json{{"nickname", "kept"}}));
+
+  change(c, c.db().update(main, c.record(), {{"nickname", "new"}}));
+  EXPECT_EQ(awaitValue(c, listener, 3), (json{{"nickname", "new"}}));
+}
+
 TEST_F(DatabaseListenerTest, ARevokedStreamIsOpenedAgainWithAFreshToken) {
   const std::string& main = a_->db().mainInstance();
   const std::string record = a_->record();

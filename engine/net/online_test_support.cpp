@@ -26,6 +26,15 @@ std::vector<const AsyncEvent*> ReplyLog::all(RequestId id) const {
 void OnlineTest::SetUp() {
   ASSERT_FALSE(scratch_.path().empty());
   serverClock_ = std::make_shared<quorvel::server::ManualClock>(Clock().nowMs());
+  startServer();
+}
+
+void OnlineTest::restartServer() {
+  server_.reset();
+  startServer();
+}
+
+void OnlineTest::startServer() {
   quorvel::server::Settings settings;
   settings.scoreSecret = "Test+Secret/0123";
   settings.requestsPerSecond = 100000;

@@ -63,6 +63,8 @@ class OnlineTest : public ::testing::Test {
   void advanceServerClock(std::int64_t ms) { serverClock_->advance(ms); }
   std::int64_t serverNowMs() const { return serverClock_->nowMs(); }
   void housekeep() { server_->housekeepNow(); }
+  // Stops the server and starts it again on the same data folder (at another port).
+  void restartServer();
 
   // A client whose services are all at `base` (the server's when empty), with its data in
   // the folder named `name` (a second client of the same name is the same player restarting).
@@ -85,6 +87,8 @@ class OnlineTest : public ::testing::Test {
   // A started game of `players` (the first one deals), as the room service makes it:
   // the room id, and the game node's instance in `gamesUrl`.
   std::string startGame(const std::vector<TestClient*>& players, std::string* gamesUrl);
+
+  void startServer();
 
   ScratchFolder scratch_;
   std::shared_ptr<quorvel::server::ManualClock> serverClock_;

@@ -21,6 +21,8 @@ class TcpRelay {
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   // Cuts every connection open now; later ones are relayed as before.
   void cutAll();
+  // Where later connections go.
+  void setTarget(int port) { targetPort_ = port; }
   // While set, connections are closed as soon as they are accepted.
   void refuseNew(bool refuse) { refusing_ = refuse; }
   // Connections accepted and relayed so far.
@@ -36,7 +38,7 @@ class TcpRelay {
   void acceptLoop();
   void relay(Pair pair);
 
-  int targetPort_;
+  std::atomic<int> targetPort_;
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
