@@ -81,7 +81,8 @@ void DatabaseListeners::connect(Listener& listener) {
   byTag_.emplace(tag, listener.id);
   listener.tag = tag;
   listener.connected = true;
-  listener.lastNews = SteadyClock::now();
+  listener.connectedAt = SteadyClock::now();
+  listener.lastNews = listener.connectedAt;
   listener.stream.startConnection();
   listener.transfer = game_.http().request(std::move(request));
 }
@@ -94,11 +95,13 @@ void DatabaseListeners::disconnect(Listener& listener) {
   listener.transfer = kNoRequest;
 }
 
-// The first attempt after a stream that worked goes at once; attempts that keep failing wait
-// longer and longer.
+// The first attempt after a stream that worked goes at once; streams that keep failing, or
+// keep ending soon after they open, wait longer and longer.
 void DatabaseListeners::reconnectLater(Listener& listener) {
   disconnect(listener);
-  listener.nextAttempt = SteadyClock::now() + listener.backoff.next();
+  const auto now = SteadyClock::now();
+  if (now - listener.connectedAt >= kHealthyFor) listener.backoff.reset();
+  listener.nextAttempt = now + listener.backoff.next();
 }
 
 void DatabaseListeners::take(Listener& listener, const NetMessage& message) {
@@ -116,7 +119,6 @@ void DatabaseListeners::takeChunk(Listener& listener, const std::string& chunk) 
   for (StreamOutcome& outcome : outcomes_) {
     switch (outcome.kind) {
       case Kind::Value:
-        listener.backoff.reset();
         deliver(listener, std::move(outcome.value));
         break;
       case Kind::Cancelled:

@@ -28,6 +28,8 @@ class DatabaseListeners {
  public:
   // A stream that carries nothing, not even keep-alives (every 30 s), this long is dead.
   static constexpr std::chrono::seconds kSilenceLimit{90};
+  // A stream that stayed open this long worked: its next reopening goes at once again.
+  static constexpr std::chrono::seconds kHealthyFor{30};
 
   DatabaseListeners(Game& game, AuthClient& auth);
   ~DatabaseListeners();
@@ -52,6 +54,7 @@ class DatabaseListeners {
     bool connected = false;
     bool over = false;  // failed for good; removed at the end of the frame's work
     SteadyClock::time_point nextAttempt;
+    SteadyClock::time_point connectedAt;
     SteadyClock::time_point lastNews;
     std::int64_t tag = 0;
     RequestId transfer = kNoRequest;
