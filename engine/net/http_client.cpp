@@ -68,6 +68,7 @@ struct HttpClient::Impl {
   // HTTP thread only.
   std::vector<Command> taken_;
   std::unordered_map<RequestId, std::unique_ptr<HttpTransfer>> transfers_;
+  std::unordered_map<RequestId, std::function<void(AsyncEvent)>> replyHandlers_;
 
   std::thread thread_;
 };
@@ -147,6 +148,8 @@ bool HttpClient::Impl::takeCommands() {
 }
 
 void HttpClient::Impl::start(RequestId id, HttpRequest request) {
+  if (request.onReply) replyHandlers_.emplace(id, std::move(request.onReply));
+  request.onReply = nullptr;
   if (request.onData) {
     request.onData = [this, id, onData = std::move(request.onData)](std::string_view chunk) {
       deliverChunk(id, onData, chunk);
@@ -207,6 +210,7 @@ void HttpClient::Impl::waitForWork() {
 void HttpClient::Impl::dropAll() {
   for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multi_, transfer->handle());
   transfers_.clear();
+  replyHandlers_.clear();
 }
 
 void HttpClient::Impl::post(AsyncEvent event) {
@@ -215,6 +219,13 @@ void HttpClient::Impl::post(AsyncEvent event) {
     event.status = AsyncStatus::Cancelled;
     event.httpStatus = 0;
     event.body.clear();
+  }
+  const auto handler = replyHandlers_.find(event.id);
+  if (handler != replyHandlers_.end()) {
+    const auto onReply = std::move(handler->second);
+    replyHandlers_.erase(handler);
+    onReply(std::move(event));
+    return;
   }
   if (sink_) sink_(std::move(event));
 }

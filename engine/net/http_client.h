@@ -28,13 +28,16 @@ struct HttpRequest {
   // When set, the body is not collected: every chunk goes here, on the HTTP thread, as it
   // arrives (server-sent event streams). The reply event then carries an empty body.
   std::function<void(std::string_view chunk)> onData;
+  // When set, the reply goes here, on the HTTP thread, instead of to the sink: services that
+  // turn replies into events of their own take them so. The cancel() promise holds for it too.
+  std::function<void(AsyncEvent reply)> onReply;
 };
 
 // HTTP on libcurl's multi interface, on a thread of its own. request() returns at once; the
 // reply arrives as an AsyncEvent (kind Http, the request's id, status, HTTP status, body, url)
 // posted to the sink. No call ever waits on the network. Only http and https addresses are
-// fetched, TLS peers are verified. The sink and onData are called on the HTTP thread, never
-// from inside request() or cancel(); neither may destroy the client.
+// fetched, TLS peers are verified. The sink, onData and onReply are called on the HTTP
+// thread, never from inside request() or cancel(); none may destroy the client.
 class HttpClient {
  public:
   HttpClient(AsyncSink sink, RequestIds& ids);

@@ -326,6 +326,56 @@ TEST_F(HttpClientTest, CancelledRequestRepliesCancelled) {
   EXPECT_EQ(loop.received().size(), 1u) << "one reply per request";
 }
 
+// Replies handed to a request's own handler, as the database and sign-in clients take them.
+class ReplyLog {
+ public:
+  std::function<void(AsyncEvent)> handler() {
+    return [this](AsyncEvent reply) {
+      std::lock_guard lock(mutex_);
+      replies_.push_back(std::move(reply));
+    };
+  }
+  std::vector<AsyncEvent> replies() {
+    std::lock_guard lock(mutex_);
+    return replies_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<AsyncEvent> replies_;
+};
+
+TEST_F(HttpClientTest, OwnReplyHandlerTakesTheReplyInsteadOfTheSink) {
+  ReplyLog own;
+  HttpRequest request = requestFor(server.url("/echo"));
+  request.onReply = own.handler();
+  const RequestId id = client.request(request);
+  const RequestId other = client.request(requestFor(server.url("/echo")));
+
+  ASSERT_TRUE(loop.replyTo(other));
+  ASSERT_TRUE(loop.runUntil([&] { return own.replies().size() == 1; }));
+  loop.tick(5);
+  EXPECT_EQ(own.replies()[0].id, id);
+  EXPECT_EQ(own.replies()[0].httpStatus, 200);
+  EXPECT_EQ(loop.received().size(), 1u) << "only the other request reaches the sink";
+}
+
+TEST_F(HttpClientTest, OwnReplyHandlerHearsTheCancellation) {
+  ReplyLog own;
+  HttpRequest request = requestFor(server.url("/held"));
+  request.onReply = own.handler();
+  const RequestId id = client.request(request);
+  ASSERT_TRUE(heldArrived.await());
+  client.cancel(id);
+  releaseHeld.add();
+
+  ASSERT_TRUE(loop.runUntil([&] { return !own.replies().empty(); }));
+  loop.tick(5);
+  EXPECT_EQ(own.replies().size(), 1u);
+  EXPECT_EQ(own.replies()[0].status, AsyncStatus::Cancelled);
+  EXPECT_TRUE(loop.received().empty());
+}
+
 TEST_F(HttpClientTest, StreamDeliversChunksAsTheyArriveUntilCancelled) {
   ChunkLog chunks;
   HttpRequest request = requestFor(server.url("/stream"));

@@ -1,5 +1,7 @@
 #include "engine/net/test_http_server.h"
 
+#include "engine/net/test_loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -29,21 +31,6 @@ std::string trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return std::string(text.substr(first, last - first + 1));
-}
-
-sockaddr_in loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-int boundPort(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-  return ntohs(address.sin_port);
 }
 
 // Reads up to the blank line after the headers; `rest` keeps what came after it.
@@ -150,14 +137,11 @@ bool TestConnection::sendOpenHead(int status) {
 }
 
 TestHttpServer::TestHttpServer(Handler handler) : handler_(std::move(handler)) {
-  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = loopback(0);
-  if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<const sockaddr*>(&address),
-                            sizeof address) != 0 || listen(listenFd_, 16) != 0) {
+  listenFd_ = listenOnLoopback(16, &port_);
+  if (listenFd_ < 0) {
     std::perror("test server: cannot listen on 127.0.0.1");
     return;
   }
-  port_ = boundPort(listenFd_);
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -202,17 +186,6 @@ void TestHttpServer::serve(int fd) {
 void TestHttpServer::forget(int fd) {
   std::lock_guard lock(mutex_);
   openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
-}
-
-int closedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = loopback(0);
-  int port = 0;
-  if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-    port = boundPort(fd);
-  }
-  if (fd >= 0) close(fd);
-  return port;
 }
 
 void Tally::add() {

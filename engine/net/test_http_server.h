@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/test_loopback.h"
+
 namespace qv::testing {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
@@ -67,8 +69,6 @@ class TestHttpServer {
   std::thread acceptor_;
 };
 
-// A port on 127.0.0.1 where nothing listens: connecting is refused.
-int closedPort();
 
 // Counts occurrences across threads; await() returns once the count is reached, or false
 // after a generous time-out so that a broken test fails instead of hanging.
