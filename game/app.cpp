@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/io/data_folder.h"
 #include "game/art/art_kit.h"
+#include "game/embedded_services.h"
 #include "game/game_info.h"
 #include "game/i18n/translator.h"
 #include "game/services/analytics.h"
@@ -42,7 +43,11 @@ void registerFonts(Game& game) {
 int runClient(const CommandLine& line) {
   // A run without a window makes no sound either (and asks no sound card for one).
   if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-  Game game(optionsFor(line));
+  GameOptions options = optionsFor(line);
+  // Declared before the game so that it outlives the game's clients of it.
+  EmbeddedServices localServices;
+  localServices.startIfUnconfigured(options.settings, options.dataDir);
+  Game game(options);
   Game::Scope scope(game);
   registerFonts(game);
   Art_registerAll(game);
