@@ -32,12 +32,19 @@ int Entity::timerLeft(int slot) const {
 
 void Entity::tickTimers() {
   if (activeTimers_ == 0) return;
-  for (int slot = 0; slot < kTimerCount && alive_; ++slot) {
-    if (timers_[slot] <= 0) continue;
-    if (--timers_[slot] == 0) {
+  // Count every timer down first, then fire the ones that reached 0: a timer set from another
+  // timer's event must not lose a frame by being counted down in the same pass.
+  std::uint32_t due = 0;
+  for (int slot = 0; slot < kTimerCount; ++slot) {
+    if (timers_[slot] > 0 && --timers_[slot] == 0) {
       --activeTimers_;
-      timer(slot);  // may set this or any other timer again
+      due |= 1u << slot;
     }
+  }
+  for (int slot = 0; slot < kTimerCount && due != 0 && alive_; ++slot) {
+    if ((due & (1u << slot)) == 0) continue;
+    due &= ~(1u << slot);
+    timer(slot);  // may set this or any other timer again
   }
 }
 

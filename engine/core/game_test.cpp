@@ -85,6 +85,28 @@ TEST_F(GameTest, TimerCanRearmItself) {
   EXPECT_EQ(b->fired, 5);
 }
 
+// Starts a long timer in a higher slot from a short one, as signs chain their phases.
+class Chainer : public Entity {
+ public:
+  std::uint64_t startedIn = 0;
+  std::uint64_t firedIn = 0;
+  void create() override { setTimer(0, 1); }
+  void timer(int slot) override {
+    if (slot == 0) {
+      startedIn = game().frame();
+      setTimer(5, 60);
+    } else {
+      firedIn = game().frame();
+    }
+  }
+};
+
+TEST_F(GameTest, TimerSetFromAnotherTimerCountsEveryFrame) {
+  auto c = game.create<Chainer>(0, 0);
+  game.stepFrames(70);
+  EXPECT_EQ(c->firedIn - c->startedIn, 60u);
+}
+
 class SeesFieldsLate : public Entity {
  public:
   int value = 1;
