@@ -19,6 +19,18 @@ struct Dominoes_tableBoard {
   std::array<qv::Ref<Dominoe_game>, rules::kTileCount> tiles{};
 };
 
+// What a layout gives back: the entities of the origin and the spinner (none without one) and the
+// record as laid out, re-rooted at its first double.
+struct Dominoes_laidTiles {
+  qv::Ref<Dominoe_game> origin_ins;
+  qv::Ref<Dominoe_game> spinner_ins;
+  rules::Board record;
+};
+
+// Brings the table's entities in step with the layout of the record (the work of Dominoes_toGame
+// without the controller).
+Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, const table::LayoutArea& area);
+
 // Lays out the controller's board record (`state.match`, `spinner4`, its table area): board tile
 // entities where the layout puts tiles, reused for tiles that stay and faded in for new ones, and
 // removed for tiles no longer laid; the start marker while the record is empty. Sends the

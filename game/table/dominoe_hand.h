@@ -39,6 +39,9 @@ class Dominoe_hand : public Dominoe, public ListScaler_member {
  private:
   void pickUp();
   void release();
+
+  qv::SpriteId white_ = qv::kNoSprite;
+  qv::SpriteId pips_ = qv::kNoSprite;
 };
 
 }  // namespace qv::game
