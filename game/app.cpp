@@ -12,8 +12,12 @@
 #include "game/services/analytics.h"
 #include "game/services/screenshot.h"
 #include "game/screens/gallery_popups.h"
+#include "game/match/match_autoplay.h"
+#include "game/screens/client_screens.h"
 #include "game/screens/gallery_screen.h"
 #include "game/screens/placeholder_screen.h"
+#include "game/screens/screen_names.h"
+#include "game/profile/game_init.h"
 #include "game/settings.h"
 
 namespace qv::game {
@@ -52,14 +56,17 @@ int runClient(const CommandLine& line) {
   game.create<Analytics_setCurrentScreen>(0, 0);
   game.create<Screenshot>(0, 0);
   addPlaceholderScreen(game);
+  addClientScreens(game);
   Gallery_addPopupPages(game);
   addGalleryScreen(game);
 
-  std::string first = line.screen.empty() ? "placeholder" : line.screen;
+  std::string first = line.screen.empty() ? screens::kInit : line.screen;
   if (!game.hasScreen(first)) {
     std::fprintf(stderr, "quorvel: there is no screen '%s'\n", first.c_str());
     return 2;
   }
+  if (line.autoplay) game.create<Match_autoplay>(0, 0);
+  if (line.startRules && line.startStage) Game_init_openStage(*line.startRules, *line.startStage);
   game.gotoScreen(first);
 
   if (line.frames) {

@@ -63,7 +63,6 @@ class Dominoes_controller : public qv::Entity {
   qv::Ref<Dominoes_camera> camera;
 
   void create() override;
-  void timer(int slot) override;
   void step() override;
   void drawGui(qv::Canvas& canvas) override;
 
@@ -109,8 +108,6 @@ class Dominoes_controller : public qv::Entity {
   rules::RandomSource& random() { return random_; }
 
  private:
-  static constexpr int kAreaTimer = 0;
-
   void setTableArea();
   void Dominoes_profiles(const rules::MatchState& next);
   void endOrNextTurn(const rules::EndCheck& end);

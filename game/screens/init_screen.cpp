@@ -1,0 +1,21 @@
+#include "engine/core/game.h"
+#include "game/profile/game_init.h"
+#include "game/screens/client_screens.h"
+#include "game/screens/screen_names.h"
+
+namespace qv::game {
+
+void addInitScreen(Game& game) {
+  game.addScreen({screens::kInit, screens::kDesignWidth, screens::kDesignHeight,
+                  [](Game& g) { g.create<Game_init>(0, 0); }});
+}
+
+void addClientScreens(Game& game) {
+  addInitScreen(game);
+  addMainMenuScreen(game);
+  addChooseRulesScreen(game);
+  addStageListScreen(game);
+  addVsCpuGameScreen(game);
+}
+
+}  // namespace qv::game

@@ -1,0 +1,38 @@
+#include "engine/core/game.h"
+#include "game/screens/client_screens.h"
+#include "game/screens/screen_names.h"
+#include "game/ui/background.h"
+#include "game/ui/view_scaler_controller.h"
+#include "game/vscpu/menu_vscpu.h"
+
+namespace qv::game {
+namespace {
+
+// The places below are kept for the buttons that come with online play and the profile: the
+// online button under this one, credits and the social page in the bottom corners.
+constexpr double kTitleY = 300;
+constexpr double kVsCpuY = 640;
+
+class MainMenu_title : public qv::Entity {
+ public:
+  void create() override {
+    sprite = game().canvas().findSprite("Spr_title_logo");
+    depth = -1;
+  }
+};
+
+void build(Game& game) {
+  game.create<ViewScaler_controller>(0, 0);
+  game.create<background>(0, 0);
+  const double cx = screens::kDesignWidth / 2.0;
+  game.create<MainMenu_title>(cx, kTitleY);
+  game.create<Menu_vsCPU>(cx, kVsCpuY);
+}
+
+}  // namespace
+
+void addMainMenuScreen(Game& game) {
+  game.addScreen({screens::kMainMenu, screens::kDesignWidth, screens::kDesignHeight, build});
+}
+
+}  // namespace qv::game
