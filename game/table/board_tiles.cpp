@@ -72,6 +72,7 @@ void keepInStep(Dominoes_tableBoard& board) {
       held = {};
     } else if (!held) {
       held = Game::current().create<Dominoe_game>(0, 0);
+      held->dominoe = rules::Tile::fromIndex(tile);
       held->alpha = 0;
     }
   }

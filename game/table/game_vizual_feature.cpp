@@ -49,7 +49,8 @@ void Game_vizual_feature::step() {
   }
   if (alpha_out) {
     alpha -= alpha_out_step;
-    if (alpha < 0) destroy();
+    // A hair below 0, so that twenty steps of 0.05 (which land a rounding error under 0) still show.
+    if (alpha < -1e-9) destroy();
   }
 }
 

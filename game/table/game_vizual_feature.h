@@ -31,8 +31,10 @@ class Game_vizual_feature : public qv::Entity {
   void holdInPlace();
 
  protected:
-  static constexpr int kOutTimer = 0;
-  static constexpr int kBackTimer = 1;
+  // The return timer takes the lower slot: set while the outward one fires, it then starts counting
+  // in the next frame like any other timer.
+  static constexpr int kBackTimer = 0;
+  static constexpr int kOutTimer = 1;
   bool flying = true;
 };
 

@@ -7,6 +7,7 @@
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
+#include "game/match/popup_dominoes_blocked_game_points.h"
 #include "game/services/sound_adapter.h"
 #include "game/table/game_vizual_feature.h"
 #include "game/table/table_pictures.h"
@@ -138,6 +139,6 @@ void Game_blockedGame::step() {
   frame = Translator_index();
 }
 
-void Game_blockedGame::onGone() {}
+void Game_blockedGame::onGone() { game().create<Popup_Dominoes_blockedGame_points>(0, 0); }
 
 }  // namespace qv::game

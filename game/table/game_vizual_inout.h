@@ -32,8 +32,10 @@ class Game_vizual_inOut : public qv::Entity {
   void drawGui(qv::Canvas& canvas) override;
 
  protected:
-  static constexpr int kEnterTimer = 0;
-  static constexpr int kLeaveTimer = 1;
+  // The leaving timer takes the lower slot: set while the entering one fires, it then starts counting
+  // in the next frame like any other timer.
+  static constexpr int kLeaveTimer = 0;
+  static constexpr int kEnterTimer = 1;
   static constexpr int kFirstFreeTimer = 2;
   // The moment it starts sliding in.
   virtual void onEnter() {}
