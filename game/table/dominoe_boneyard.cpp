@@ -1,5 +1,7 @@
 #include "game/table/dominoe_boneyard.h"
 
+#include <algorithm>
+
 #include "engine/core/game.h"
 #include "game/art/sound_art.h"
 #include "game/match/dominoes_controller.h"
@@ -22,10 +24,7 @@ void Dominoe_Boneyard::create() {
   Popup_system::create();
   const Canvas& canvas = game().canvas();
   panel_spr = canvas.findSprite(table_pictures::kBoneyard);
-  if (const SpriteInfo* info = canvas.spriteInfo(panel_spr)) {
-    W = info->width;
-    H = info->height;
-  }
+  fitPanelToBones();
   title_draw = false;
   text_draw = false;
   paused = true;
@@ -43,6 +42,26 @@ void Dominoe_Boneyard::create() {
   }
   placeBones();
   setTimer(kWaitTimer, kWaitFrames);
+}
+
+void Dominoe_Boneyard::fitPanelToBones() {
+  const Canvas& canvas = game().canvas();
+  if (const SpriteInfo* info = canvas.spriteInfo(panel_spr)) {
+    W = info->width;
+    H = info->height;
+  }
+  const SpriteInfo* bone = canvas.spriteInfo(canvas.findSprite(table_pictures::kBone));
+  // Bones stand upright: their picture's height across, its width along.
+  const double across = (bone ? bone->height : 200) * Dominoe_Boneyard_bone::kStartScale;
+  const double along = (bone ? bone->width : 400) * Dominoe_Boneyard_bone::kStartScale;
+  const double left = kLeft - across / 2;
+  const double right = kLeft + kColumnStep * (kColumns - 1) + across / 2;
+  const double top = kTop - along / 2;
+  const double bottom = kTop + kRowStep * (kRows - 1) + along / 2;
+  W = std::max(W, right - left + 2 * kFrameMargin);
+  H = std::max(H, bottom - top + 2 * kFrameMargin);
+  panelOffsetX_ = (left + right) / 2;
+  panelOffsetY_ = (top + bottom) / 2;
 }
 
 void Dominoe_Boneyard::timer(int slot) {
@@ -83,8 +102,10 @@ void Dominoe_Boneyard::closeDrawing() {
 }
 
 void Dominoe_Boneyard::drawGui(Canvas& canvas) {
-  if (paused) return;
-  drawPanel(canvas);
+  if (paused || panel_spr == kNoSprite) return;
+  const double cx = x + panelOffsetX_;
+  const double cy = y + panelOffsetY_;
+  canvas.drawSpriteStretched(panel_spr, 0, cx - W / 2, cy - H / 2, W, H, colours::white, alpha);
 }
 
 void Dominoe_Boneyard::destroyed() {

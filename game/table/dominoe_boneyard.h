@@ -22,6 +22,8 @@ class Dominoe_Boneyard : public Popup_system {
   static constexpr double kRowStep = 180;
   static constexpr double kLeft = -280;
   static constexpr double kTop = -80;
+  // Room left around the bones inside the panel's frame.
+  static constexpr double kFrameMargin = 36;
 
   std::vector<qv::Ref<Dominoe_Boneyard_bone>> bones;
 
@@ -37,6 +39,10 @@ class Dominoe_Boneyard : public Popup_system {
  private:
   static constexpr int kWaitTimer = kFirstFreeTimer;
   void placeBones();
+  // The panel is drawn around the bones' block: at least its picture's size, centred on the block.
+  void fitPanelToBones();
+  double panelOffsetX_ = 0;
+  double panelOffsetY_ = 0;
 };
 
 // One face-down tile of the boneyard panel; a tap draws it into the hand.
