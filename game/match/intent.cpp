@@ -10,8 +10,20 @@ void intent::create() {
   setTimer(kGoneTimer, 1);
 }
 
+// Made outside a frame's step (at start-up, by a test), its first frame may end before the change
+// of screen it is meant for: it then waits for that change.
 void intent::timer(int slot) {
-  if (slot == kGoneTimer) destroy();
+  if (slot != kGoneTimer) return;
+  if (carried_ || ++waited_ >= kWaitForScreen) {
+    destroy();
+    return;
+  }
+  setTimer(kGoneTimer, 1);
+}
+
+void intent::screenStart() {
+  carried_ = true;
+  setTimer(kGoneTimer, 1);
 }
 
 qv::Ref<intent> intent_withDocument(std::string documentText) {
