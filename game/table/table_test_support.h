@@ -21,6 +21,7 @@
 #include "game/table/dominoe_game.h"
 #include "game/table/dominoe_hand.h"
 #include "game/table/dominoes_camera.h"
+#include "game/table/table_test_input.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
 #include "game/ui/gui_coordinates.h"
@@ -116,35 +117,15 @@ class TableGame {
     }
   }
 
-  Dominoe_hand* handTile(std::string_view text) {
-    Dominoe_hand* found = nullptr;
-    game().world().each<Dominoe_hand>([&](Dominoe_hand& h) {
-      if (h.dominoe.text() == text) found = &h;
-    });
-    return found;
-  }
-  Dominoe_game* boardTile(std::string_view text) {
-    Dominoe_game* found = nullptr;
-    game().world().each<Dominoe_game>([&](Dominoe_game& t) {
-      if (t.dominoe.text() == text) found = &t;
-    });
-    return found;
-  }
-
-  // The GUI point at which a finger drops the held tile onto the room point (the held tile is drawn
-  // 100 room pixels above the finger).
-  InputScript::Point fingerFor(double roomX, double roomY) {
-    return {X_toGUI(roomX), Y_toGUI(roomY + Dominoe_hand::kHeldAbove)};
-  }
+  Dominoe_hand* handTile(std::string_view text) { return handTileOf(game(), text); }
+  Dominoe_game* boardTile(std::string_view text) { return boardTileOf(game(), text); }
+  InputScript::Point fingerFor(double roomX, double roomY) { return fingerOver(roomX, roomY); }
 
   // Picks the hand tile up, moves the finger to `to` in a few frames, lets go, and plays the frames.
   void dragTile(std::string_view text, InputScript::Point to) {
     Dominoe_hand* h = handTile(text);
     ASSERT_NE(h, nullptr) << text;
-    const InputScript::Point from{h->x, h->y};
-    std::vector<InputScript::Point> path;
-    for (int i = 0; i <= 4; ++i) path.push_back({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
-    game().script().drag(path);
+    scriptDragHandTile(game(), *h, to);
     stepUntil([&] { return game().script().idle(); });
     game().step();
   }
