@@ -18,6 +18,7 @@
 #include "game/rules/board_json.h"
 #include "game/rules/document.h"
 #include "game/rules/json_text.h"
+#include "game/rules/test_support.h"
 #include "game/table/dominoe_game.h"
 #include "game/table/dominoe_hand.h"
 #include "game/table/dominoes_camera.h"
@@ -31,17 +32,8 @@ namespace qv::game::testing {
 
 inline constexpr const char* kLocalId = "me";
 
-inline rules::Tile tile(std::string_view text) {
-  const auto t = rules::Tile::fromText(text);
-  EXPECT_TRUE(t.has_value()) << text;
-  return t.value_or(rules::Tile{});
-}
-
-inline rules::TileList tiles(std::initializer_list<std::string_view> texts) {
-  rules::TileList list;
-  for (auto t : texts) list.push_back(tile(t));
-  return list;
-}
+using rules::test::tile;
+using rules::test::tiles;
 
 // A match with the local player first and CPU seats after it; the local player holds the turn.
 inline rules::MatchState tableMatch(rules::Rules rules, std::string_view record, std::vector<rules::TileList> hands) {
