@@ -60,6 +60,13 @@ inline rules::MatchState cpuMatch(rules::Rules rules, std::string_view record, s
   return state;
 }
 
+// The seat ids of a match against `players - 1` CPU seats.
+inline std::vector<std::string> cpuMatchIds(int players) {
+  std::vector<std::string> ids{kVsCpuLocalId};
+  for (int i = 1; i < players; ++i) ids.push_back("CPU_" + std::to_string(i));
+  return ids;
+}
+
 class ClientGame {
  public:
   ClientGame() { setUp(); }
