@@ -46,12 +46,18 @@ void Dominoe_hand::create() {
   const Canvas& canvas = game().canvas();
   white_ = canvas.findSprite(table_pictures::kTileWhite);
   pips_ = canvas.findSprite(table_pictures::kTilePips);
+  controller_ = Dominoes_controller_get();
+}
+
+Dominoes_controller* Dominoe_hand::controller() {
+  if (!controller_) controller_ = Dominoes_controller_get();
+  return controller_.get();
 }
 
 void Dominoe_hand::step() {
   if (Popup_isOn() || !playable()) return;
-  Dominoes_controller* controller = Dominoes_controller_get().get();
-  if (!controller || controller->playerTurn() != myUid) {
+  const Dominoes_controller* match = controller();
+  if (!match || match->playerTurn() != myUid) {
     stopPulsing();
     pressed = false;
     return;
@@ -66,12 +72,13 @@ void Dominoe_hand::step() {
 
 void Dominoe_hand::pickUp() {
   pressed = true;
+  depth = kHeldDepth;
   press_y = mouse_gui_y();
   Sound_Adapter_play(art::kSoundTile, 0, false);
   stopPulsing();
-  const Dominoes_controller* controller = Dominoes_controller_get().get();
-  if (!controller) return;
-  for (rules::OpenEnd end : rules::Dominoes_getEndpointMatchs(controller->state.match, controller->spinner4(), dominoe)) {
+  const Dominoes_controller* match = controller();
+  if (!match) return;
+  for (rules::OpenEnd end : rules::Dominoes_getEndpointMatchs(match->state.match, match->spinner4(), dominoe)) {
     Dominoe_game* target = tileAtEnd(end);
     if (!target) continue;
     target->depth = Dominoe_game::kFrontDepth;
@@ -83,30 +90,31 @@ void Dominoe_hand::pickUp() {
 void Dominoe_hand::release() {
   stopPulsing();
   pressed = false;
+  depth = 0;
   const double fingerY = mouse_gui_y();
   if (press_y && fingerY > *press_y + kCancelBelow) return;
-  const Dominoes_controller* controller = Dominoes_controller_get().get();
-  if (!controller) return;
-  const rules::Board& board = controller->state.match;
+  const Dominoes_controller* match = controller();
+  if (!match) return;
+  const rules::Board& board = match->state.match;
   const bool emptyBoard = game().world().exists<Dominoe_startPod>();
   std::vector<EndOnScreen> ends;
   if (!emptyBoard) {
-    for (rules::OpenEnd end : rules::Dominoe_getEndpoints_ins(board, controller->spinner4())) {
+    for (rules::OpenEnd end : rules::Dominoe_getEndpoints_ins(board, match->spinner4())) {
       if (const Dominoe_game* t = tileAtEnd(end)) ends.push_back({end, X_toGUI(t->x), Y_toGUI(t->y)});
     }
   }
   const double dropX = mouse_gui_x();
   const double dropY = Y_toGUI(Y_fromGUI(fingerY) - kHeldAbove);
   line_key_request = emptyBoard ? std::optional(rules::LineKey::L)
-                                : Dominoes_chooseLine(board, controller->spinner4(), dominoe, ends, dropX, dropY);
+                                : Dominoes_chooseLine(board, match->spinner4(), dominoe, ends, dropX, dropY);
   if (line_key_request) raise(kPlay);
 }
 
 void Dominoe_hand::signal(int number) {
   if (number != kPlay || !line_key_request) return;
-  Ref<Dominoes_controller> controller = Dominoes_controller_get();
-  if (!controller) return;
-  if (!controller->Dominoes_Move(dominoe.text(), myUid, rules::LineKey_text(*line_key_request))) {
+  Dominoes_controller* match = controller();
+  if (!match) return;
+  if (!match->Dominoes_Move(dominoe.text(), myUid, rules::LineKey_text(*line_key_request))) {
     logLine("table", "the move of " + dominoe.text() + " was refused; the tile stays in the hand");
     return;
   }

@@ -9,6 +9,8 @@
 
 namespace qv::game {
 
+class Dominoes_controller;
+
 // A tile of the local player's hand strip, on the GUI layer. A playable tile (alpha 1) is picked
 // up with a press, follows the finger in the room (100 room pixels above it) and is played on
 // release at the open end the line choice picks; a dimmed one (alpha 0.5) does not react.
@@ -19,8 +21,9 @@ class Dominoe_hand : public Dominoe, public ListScaler_member {
   static constexpr double kDimmed = 0.5;
   // A release more than this many GUI pixels below the pick-up leaves the tile in the hand.
   static constexpr double kCancelBelow = 30;
-  // The dragged tile is drawn this many room pixels above the finger.
+  // The dragged tile is drawn this many room pixels above the finger, in front of the chain.
   static constexpr double kHeldAbove = 100;
+  static constexpr int kHeldDepth = -20;
 
   bool pressed = false;
   std::optional<double> press_y;
@@ -39,9 +42,12 @@ class Dominoe_hand : public Dominoe, public ListScaler_member {
  private:
   void pickUp();
   void release();
+  // The match controller of the screen; the strip lives on its screen only.
+  Dominoes_controller* controller();
 
   qv::SpriteId white_ = qv::kNoSprite;
   qv::SpriteId pips_ = qv::kNoSprite;
+  qv::Ref<Dominoes_controller> controller_;
 };
 
 }  // namespace qv::game

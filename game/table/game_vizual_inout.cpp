@@ -76,6 +76,7 @@ void Game_start::create() {
   Game_vizual_inOut::create();
   xscale = yscale = kStartScale;
   if (Ref<Dominoes_controller> controller = Dominoes_controller_get()) rules_ = rules::Rules_number(controller->rules());
+  lettering_ = game().canvas().findSprite(table_pictures::kLetteringRules);
   Sound_Adapter_play(art::kSoundMatchStart, 0, false);
 }
 
@@ -87,8 +88,7 @@ void Game_start::onEnter() {
 void Game_start::drawGui(Canvas& canvas) {
   Game_vizual_inOut::drawGui(canvas);
   if (paused) return;
-  const SpriteId lettering = canvas.findSprite(table_pictures::kLetteringRules);
-  canvas.drawSprite(lettering, rules_ + kLanguages * Translator_index(), x, y - kLetteringAbove, kLetteringScale,
+  canvas.drawSprite(lettering_, rules_ + kLanguages * Translator_index(), x, y - kLetteringAbove, kLetteringScale,
                     kLetteringScale, 0, colours::white, alpha);
 }
 

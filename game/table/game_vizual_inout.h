@@ -57,6 +57,7 @@ class Game_start : public Game_vizual_inOut {
 
  private:
   int rules_ = 0;
+  qv::SpriteId lettering_ = qv::kNoSprite;
 };
 
 // The local turn begins; it enters 1 second after it is made.

@@ -156,6 +156,8 @@ TEST(HandDropPulse, PickingUpPulsesTheEndsThatTakeTheTile) {
   Dominoe_game* left = t.boardTile("23");
   holdThenRelease(t, *h, {h->x, h->y - 100}, [&] {
     EXPECT_TRUE(h->pressed);
+    // The held tile is drawn in front of the chain, the pulsing ends included.
+    EXPECT_LT(h->depth, Dominoe_game::kFrontDepth);
     EXPECT_TRUE(left->animation_imHere);
     EXPECT_EQ(left->depth, Dominoe_game::kFrontDepth);
     EXPECT_FALSE(t.boardTile("14")->animation_imHere);
