@@ -126,15 +126,4 @@ void Dominoes_children_girate(Dominoe_game& tile) {
 
 Ref<Dominoe_game> Dominoes_boardTileOf(rules::Tile tile) { return tableBoard().tiles[tile.index()]; }
 
-void Dominoes_clearBoard() {
-  Dominoes_tableBoard& board = tableBoard();
-  for (Ref<Dominoe_game>& held : board.tiles) {
-    if (held) held->destroy();
-    held = {};
-  }
-  board.layout = {};
-  Game::current().world().destroyAll<Dominoe_game>();
-  removeStartMarker();
-}
-
 }  // namespace qv::game

@@ -46,7 +46,4 @@ void Dominoes_children_girate(Dominoe_game& tile);
 // The board tile entity of a tile, none when it is not on the table.
 qv::Ref<Dominoe_game> Dominoes_boardTileOf(rules::Tile tile);
 
-// Removes every board tile and the start marker (the table empties).
-void Dominoes_clearBoard();
-
 }  // namespace qv::game
