@@ -1,5 +1,6 @@
 #include "game/vscpu/stage_save.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game.h"
@@ -7,6 +8,7 @@
 #include "engine/io/protected_file.h"
 #include "game/match/intent.h"
 #include "game/rules/document_reader.h"
+#include "game/rules/json_text.h"
 #include "game/screens/screen_names.h"
 #include "game/vscpu/stage_ladder.h"
 #include "game/vscpu/vscpu_progress.h"
@@ -33,7 +35,15 @@ std::optional<std::string> problemOf(const std::optional<KeyValueMap>& map) {
   if (!level || !Stage_valid(*level)) return "its stage is not one of the ladder";
   const auto rules = wholeNumber(*map, kRulesKey);
   if (!rules || !vsCPU_rulesValid(*rules)) return "its rules are unknown";
-  if (auto bad = rules::Dominoes_checkDocument(std::string_view(map->text(kGameKey)))) return "its document is refused: " + *bad;
+  auto parsed = rules::Json_parse(map->text(kGameKey));
+  if (!parsed) return "its document is refused: " + parsed.error();
+  auto read = rules::Dominoes_readDocument(parsed.value());
+  if (!read) return "its document is refused: " + read.error();
+  if (rules::Rules_number(read->state.rules) != *rules) return "its rules differ from its document's";
+  const auto players = read->state.players();
+  const bool hasPlayer = std::any_of(players.begin(), players.end(),
+                                     [](const rules::Seat& seat) { return seat.uid.find("CPU_") == std::string::npos; });
+  if (!hasPlayer) return "its document has no seat for the player";
   return std::nullopt;
 }
 
