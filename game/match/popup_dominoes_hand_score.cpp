@@ -36,11 +36,15 @@ void Popup_Dominoes_handScore::takeSnapshot() {
     }
     map_players[uid] = shot;
   }
+  const int rows = static_cast<int>(list_order.size());
+  rowsShift_ = (rules::kMaxSeats - rows) * kRowStep / 2;
+  H = kRowStep * rows + kPanelBeyondRows;
+  computeLines();
   winnerRow_ = findWinner(*controller);
   if (winnerRow_ >= 0 && winnerRow_ < static_cast<int>(list_order.size())) roundWinner = list_order[winnerRow_];
   const Canvas& canvas = game().canvas();
   goToWinner_x = canvas.guiWidth() / 2 + kFlyToX;
-  goToWinner_y = canvas.guiHeight() / 2 + kFlyToY + kRowStep * std::max(winnerRow_, 0);
+  goToWinner_y = canvas.guiHeight() / 2 + kFlyToY + kRowStep * std::max(winnerRow_, 0) + rowsShift_;
   onSnapshot();
 }
 
@@ -103,7 +107,7 @@ void Popup_Dominoes_handScore::drawNumber(Canvas& canvas, double atX, double atY
 }
 
 void Popup_Dominoes_handScore::drawRowFrame(Canvas& canvas, int row, const PlayerSnapshot& player) const {
-  TextStyle name = bigText(canvas, HAlign::Center);
+  TextStyle name = bigText(canvas, HAlign::Left);
   name.alpha = alpha;
   canvas.drawText(x + kNicknameX, rowY(row, kNicknameY), player.nickname, name);
   const double px = x + kPictureX;

@@ -36,9 +36,12 @@ class Popup_Dominoes_handScore : public Popup_system {
   static constexpr double kTileStep = 25;
   static constexpr double kTileScale = 0.1;
   static constexpr double kTotalX = 20;
-  static constexpr double kTotalScale = 0.42;
+  // The glyph strip of the table's numbers is small: at 0.42 a total would not be readable.
+  static constexpr double kTotalScale = 0.8;
   static constexpr double kFlyToX = -110;
   static constexpr double kFlyToY = -190 - 20;
+  // The panel fits four rows; with fewer it is shorter and the rows keep to its middle.
+  static constexpr double kPanelBeyondRows = 308;
   // The hand ended: the rows show in place for this long, then the counting starts.
   static constexpr int kShowFrames = 45;
   static constexpr int kFlyFrames = 15;
@@ -76,7 +79,7 @@ class Popup_Dominoes_handScore : public Popup_system {
   void dealNextRound();
   int winnerRow() const { return winnerRow_; }
   // The GUI point of row `row` at an offset from the pop-up's centre.
-  double rowY(int row, double offset) const { return y + offset + kRowStep * row; }
+  double rowY(int row, double offset) const { return y + offset + kRowStep * row + rowsShift_; }
   // Fraction of a running timer's frames already gone (0 at its start, 1 when it fires).
   double progressOf(int slot, int frames) const;
   // The tiles left in a row, laid from `fromX` `step` apart, each moved `toward` of the way to (tx, ty).
@@ -92,6 +95,7 @@ class Popup_Dominoes_handScore : public Popup_system {
   void drawRowFrame(qv::Canvas& canvas, int row, const PlayerSnapshot& player) const;
 
   int winnerRow_ = -1;
+  double rowsShift_ = 0;
   bool sequenceStarted_ = false;
   qv::SpriteId ring_ = qv::kNoSprite;
   qv::SpriteId tileBody_ = qv::kNoSprite;

@@ -73,7 +73,8 @@ void Popup_Dominoes_winner::drawGui(Canvas& canvas) {
   Popup_ok::drawGui(canvas);
   const double top = y - H / 2;
   if (const SpriteInfo* info = canvas.spriteInfo(lettering_))
-    canvas.drawSprite(lettering_, Translator_index(), x, top + info->height / 2.0, 1, 1, 0, colours::white, alpha);
+    canvas.drawSprite(lettering_, Translator_index(), x, top + kTitleInset + info->height / 2.0, 1, 1, 0, colours::white,
+                      alpha);
   TextStyle name = bigText(canvas);
   name.alpha = alpha;
   canvas.drawText(x, y - kNicknameAbove, nickname, name);

@@ -10,7 +10,9 @@ namespace qv::game {
 // on OK the way on (against the CPU: the won stage recorded, back to the stage list).
 class Popup_Dominoes_winner : public Popup_ok {
  public:
-  static constexpr double kHeight = 500;
+  // Tall enough for the title, the nickname, the picture and the OK button one under the other.
+  static constexpr double kHeight = 760;
+  static constexpr double kTitleInset = 20;
   static constexpr double kNicknameAbove = 200;
   static constexpr double kPictureAbove = 40;
   static constexpr double kPictureWidth = 277;

@@ -12,6 +12,7 @@ namespace qv::game {
 void RoomBack::create() {
   sprite = game().canvas().findSprite("Spr_button_back");
   room_ = screens::kMainMenu;
+  xscale = yscale = kScale;
 }
 
 bool RoomBack::pressedNow() const {
@@ -32,7 +33,6 @@ void RoomBack::step() {
 void RoomBack_gui::create() {
   RoomBack::create();
   x = kStartX;
-  xscale = yscale = kScale;
 }
 
 bool RoomBack_gui::pressedNow() const { return isPressed_gui(*this); }

@@ -7,10 +7,11 @@
 
 namespace qv::game {
 
-// On the room layer: it slides to the left edge of the visible area.
+// On the room layer: it slides to the left edge of the visible area. Both are drawn at half size.
 class RoomBack : public qv::Entity {
  public:
   static constexpr double kSlide = 10;
+  static constexpr double kScale = 0.5;
 
   std::string room_;
 
@@ -25,7 +26,6 @@ class RoomBack : public qv::Entity {
 // On the GUI layer, at half size: it slides in from x = -100 to x = 0.
 class RoomBack_gui : public RoomBack {
  public:
-  static constexpr double kScale = 0.5;
   static constexpr double kStartX = -100;
 
   void create() override;

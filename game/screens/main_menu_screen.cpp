@@ -1,4 +1,5 @@
 #include "engine/core/game.h"
+#include "game/i18n/translator.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
 #include "game/ui/background.h"
@@ -13,12 +14,24 @@ namespace {
 constexpr double kTitleY = 300;
 constexpr double kVsCpuY = 640;
 
+constexpr double kWordY = 470;
+constexpr double kWordScale = 0.8;
+
+// The title: the word mark and, under it, "Dominoes" in the chosen language.
 class MainMenu_title : public qv::Entity {
  public:
   void create() override {
     sprite = game().canvas().findSprite("Spr_title_logo");
+    word_ = game().canvas().findSprite("Spr_title_dominoes");
     depth = -1;
   }
+  void draw(Canvas& canvas) override {
+    Entity::draw(canvas);
+    canvas.drawSprite(word_, Translator_index(), x, kWordY, kWordScale, kWordScale);
+  }
+
+ private:
+  SpriteId word_ = kNoSprite;
 };
 
 void build(Game& game) {

@@ -47,7 +47,10 @@ void Dominoes_vsCPU_rules::draw(Canvas& canvas) {
   const double px = x + kPictureX;
   canvas.drawSprite(holder_, 0, px, y, pulse_ * 2, pulse_ * 2);
   canvas.drawSprite(picture_, rules, px, y, pulse_ * 1.6, pulse_ * 1.6);
-  canvas.drawSprite(name_, rules + 3 * Translator_index(), x + kTextX, y + kNameY, 1, 1);
+  // The name starts where the description does.
+  if (const SpriteInfo* name = canvas.spriteInfo(name_))
+    canvas.drawSprite(name_, rules + 3 * Translator_index(), x + kTextX + name->originX * kNameScale, y + kNameY,
+                      kNameScale, kNameScale);
   TextStyle text = normalText(canvas, HAlign::Left, VAlign::Top);
   text.wrapWidth = kTextWidth;
   canvas.drawText(x + kTextX, y + kDescriptionY, Trans(descriptionKey(rules)), text);

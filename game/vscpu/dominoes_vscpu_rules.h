@@ -15,7 +15,8 @@ class Dominoes_vsCPU_rules : public qv::Entity {
   static constexpr double kPictureX = -220;
   static constexpr double kTextX = -80;
   static constexpr double kTextWidth = 380;
-  static constexpr double kNameY = -70;
+  static constexpr double kNameY = -75;
+  static constexpr double kNameScale = 0.8;
   static constexpr double kDescriptionY = -20;
 
   int rules = 0;
