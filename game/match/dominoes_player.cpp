@@ -2,7 +2,7 @@
 
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
-#include "game/ui/fonts.h"
+#include "game/match/number_style.h"
 
 namespace qv::game {
 
@@ -65,13 +65,7 @@ void Dominoes_player::drawHandRow(Canvas& canvas) const {
 }
 
 void Dominoes_player::drawPoints(Canvas& canvas) const {
-  TextStyle style;
-  style.font = pointsFont;
-  style.halign = HAlign::Center;
-  style.valign = VAlign::Middle;
-  style.xscale = style.yscale = xscale;
-  style.alpha = alpha;
-  canvas.drawText(x + kPointsRight, y - kPointsUp, std::to_string(points), style);
+  canvas.drawText(x + kPointsRight, y - kPointsUp, std::to_string(points), Number_style(pointsFont, xscale, alpha));
 }
 
 SeatKind Dominoes_seatKind(std::string_view uid, std::string_view myUid, bool online) {

@@ -3,17 +3,8 @@
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/popup_dominoes_winner.h"
-#include "game/rules/hand_end.h"
 
 namespace qv::game {
-
-int Popup_Dominoes_blockedGame_points::findWinner(const Dominoes_controller& controller) const {
-  return rules::Dominoes_blockedGame_score(controller.state).winner;
-}
-
-int Popup_Dominoes_blockedGame_points::roundGain(const Dominoes_controller& controller) const {
-  return rules::Dominoes_blockedGame_score(controller.state).gain;
-}
 
 void Popup_Dominoes_blockedGame_points::timer(int slot) {
   switch (slot) {

@@ -1,17 +1,8 @@
 #include "game/match/popup_dominoes_fives_round_end.h"
 
 #include "game/match/dominoes_controller.h"
-#include "game/rules/hand_end.h"
 
 namespace qv::game {
-
-int Popup_Dominoes_Fives_roundEnd::findWinner(const Dominoes_controller& controller) const {
-  return rules::Dominoes_Fives_roundEnd_score(controller.state).winner;
-}
-
-int Popup_Dominoes_Fives_roundEnd::roundGain(const Dominoes_controller& controller) const {
-  return rules::Dominoes_Fives_roundEnd_score(controller.state).gain;
-}
 
 void Popup_Dominoes_Fives_roundEnd::timer(int slot) {
   switch (slot) {

@@ -11,8 +11,7 @@ class Popup_Dominoes_Fives_roundEnd : public Popup_Dominoes_handScore {
   void timer(int slot) override;
 
  protected:
-  int findWinner(const Dominoes_controller& controller) const override;
-  int roundGain(const Dominoes_controller& controller) const override;
+  rules::RoundScore roundScore(const rules::MatchState& ended) const override { return rules::Dominoes_Fives_roundEnd_score(ended); }
   void drawRowContent(qv::Canvas& canvas, int row, const PlayerSnapshot& player) override;
   void onGoing() override { dealNextRound(); }
 

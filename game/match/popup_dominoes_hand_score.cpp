@@ -5,6 +5,7 @@
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
+#include "game/match/number_style.h"
 #include "game/rules/document.h"
 #include "game/ui/fonts.h"
 
@@ -40,7 +41,7 @@ void Popup_Dominoes_handScore::takeSnapshot() {
   rowsShift_ = (rules::kMaxSeats - rows) * kRowStep / 2;
   H = kRowStep * rows + kPanelBeyondRows;
   computeLines();
-  winnerRow_ = findWinner(*controller);
+  winnerRow_ = roundScore(controller->state).winner;
   if (winnerRow_ >= 0 && winnerRow_ < static_cast<int>(list_order.size())) roundWinner = list_order[winnerRow_];
   const Canvas& canvas = game().canvas();
   goToWinner_x = canvas.guiWidth() / 2 + kFlyToX;
@@ -68,7 +69,7 @@ void Popup_Dominoes_handScore::timer(int slot) {
 void Popup_Dominoes_handScore::addGain() {
   auto controller = Dominoes_controller_get();
   if (!controller || winnerRow_ < 0) return;
-  const int gain = roundGain(*controller);
+  const int gain = roundScore(controller->state).gain;
   map_players[roundWinner].points += gain;
   if (controller->state.isSeat(winnerRow_)) controller->state.seats[winnerRow_].points += gain;
   if (auto seat = controller->seatOf(roundWinner)) seat->points += gain;
@@ -97,13 +98,7 @@ void Popup_Dominoes_handScore::drawTiles(Canvas& canvas, const rules::TileList& 
 }
 
 void Popup_Dominoes_handScore::drawNumber(Canvas& canvas, double atX, double atY, int value, double scale) const {
-  TextStyle style;
-  style.font = numbers_;
-  style.halign = HAlign::Center;
-  style.valign = VAlign::Middle;
-  style.xscale = style.yscale = scale;
-  style.alpha = alpha;
-  canvas.drawText(atX, atY, std::to_string(value), style);
+  canvas.drawText(atX, atY, std::to_string(value), Number_style(numbers_, scale, alpha));
 }
 
 void Popup_Dominoes_handScore::drawRowFrame(Canvas& canvas, int row, const PlayerSnapshot& player) const {

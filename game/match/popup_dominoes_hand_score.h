@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/hand_end.h"
 #include "game/rules/match_state.h"
 #include "game/rules/tile_list.h"
 #include "game/ui/popup_system.h"
@@ -66,10 +67,8 @@ class Popup_Dominoes_handScore : public Popup_system {
   static constexpr int kTimer4 = kFirstFreeTimer + 4;
   static constexpr int kTimer5 = kFirstFreeTimer + 5;
 
-  // The seat that takes the round, from the controller's state.
-  virtual int findWinner(const Dominoes_controller& controller) const = 0;
-  // The gain of the round for the winner.
-  virtual int roundGain(const Dominoes_controller& controller) const = 0;
+  // The seat that takes the round and what it gains, from the state the hand ended in.
+  virtual rules::RoundScore roundScore(const rules::MatchState& ended) const = 0;
   // What the rows show at this moment of the sequence.
   virtual void drawRowContent(qv::Canvas& canvas, int row, const PlayerSnapshot& player) = 0;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
+#include "game/match/number_style.h"
 #include "game/ranking/leaderboard_add_score.h"
 
 namespace qv::game {
@@ -39,12 +40,7 @@ void Leaderboard_popup_points::drawGui(Canvas& canvas) {
   }
   const int language = Translator_index();
   canvas.drawSprite(title_lettering, language, x, title_y, 1, 1, 0, colours::white, alpha);
-  TextStyle style;
-  style.font = digits;
-  style.halign = HAlign::Center;
-  style.valign = VAlign::Middle;
-  style.alpha = alpha;
-  canvas.drawText(x, y - kPointsAbove, "+" + std::to_string(points), style);
+  canvas.drawText(x, y - kPointsAbove, "+" + std::to_string(points), Number_style(digits, 1, alpha));
   canvas.drawSprite(points_lettering, language, x, y + kLetteringBelow, 1, 1, 0, colours::white, alpha);
   drawOkButton(canvas, x);
 }

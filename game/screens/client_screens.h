@@ -14,6 +14,9 @@ void addChooseRulesScreen(Game& game);
 void addStageListScreen(Game& game);
 void addVsCpuGameScreen(Game& game);
 
+// The menu screens' backdrop: the whole room in view and the felt behind it.
+void Screen_menuBackdrop(Game& game);
+
 // All of the above.
 void addClientScreens(Game& game);
 

@@ -2,8 +2,6 @@
 #include "game/i18n/translator.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
-#include "game/ui/background.h"
-#include "game/ui/view_scaler_controller.h"
 #include "game/vscpu/menu_vscpu.h"
 
 namespace qv::game {
@@ -35,8 +33,7 @@ class MainMenu_title : public qv::Entity {
 };
 
 void build(Game& game) {
-  game.create<ViewScaler_controller>(0, 0);
-  game.create<background>(0, 0);
+  Screen_menuBackdrop(game);
   const double cx = screens::kDesignWidth / 2.0;
   game.create<MainMenu_title>(cx, kTitleY);
   game.create<Menu_vsCPU>(cx, kVsCpuY);

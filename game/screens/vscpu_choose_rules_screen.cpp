@@ -2,8 +2,6 @@
 #include "game/profile/room_back.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
-#include "game/ui/background.h"
-#include "game/ui/view_scaler_controller.h"
 #include "game/vscpu/dominoes_vscpu_rules.h"
 
 namespace qv::game {
@@ -15,8 +13,7 @@ constexpr double kRuleStep = 300;
 constexpr double kBackY = 60;
 
 void build(Game& game) {
-  game.create<ViewScaler_controller>(0, 0);
-  game.create<background>(0, 0);
+  Screen_menuBackdrop(game);
   const double cx = screens::kDesignWidth / 2.0;
   game.create<vsCPU_Lettering_chooseRules>(cx, kTitleY);
   for (int r = 0; r < 3; ++r) game.create<Dominoes_vsCPU_rules>(cx, kFirstRuleY + kRuleStep * r)->rules = r;

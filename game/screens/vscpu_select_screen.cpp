@@ -2,8 +2,6 @@
 #include "game/profile/room_back.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
-#include "game/ui/background.h"
-#include "game/ui/view_scaler_controller.h"
 #include "game/vscpu/dominoes_vscpu_stage.h"
 
 namespace qv::game {
@@ -13,8 +11,7 @@ constexpr double kControllerY = 260;
 constexpr double kBackY = 60;
 
 void build(Game& game) {
-  game.create<ViewScaler_controller>(0, 0);
-  game.create<background>(0, 0);
+  Screen_menuBackdrop(game);
   game.create<Dominoes_vsCPU_stage_controller>(screens::kDesignWidth / 2.0, kControllerY);
   game.create<RoomBack>(0, kBackY)->room_ = screens::kChooseRules;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/game.h"
 #include "game/match/intent.h"
+#include "game/match/number_style.h"
 #include "game/services/review.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"
@@ -71,12 +72,7 @@ void Dominoes_vsCPU_stage::draw(Canvas& canvas) {
   Entity::draw(canvas);
   if (current) canvas.drawSprite(mark_, 0, x, y, xscale, yscale);
   if (!unlocked) return;
-  TextStyle style;
-  style.font = digits_;
-  style.halign = HAlign::Center;
-  style.valign = VAlign::Middle;
-  style.xscale = style.yscale = xscale * 1.6;
-  canvas.drawText(x, y, std::to_string(stage), style);
+  canvas.drawText(x, y, std::to_string(stage), Number_style(digits_, xscale * kNumberScale));
 }
 
 }  // namespace qv::game

@@ -35,6 +35,8 @@ class Dominoes_vsCPU_stage : public qv::Entity {
   static constexpr double kPulseSpeed = 0.3;
   static constexpr double kScale = 0.5;
   static constexpr int kReviewStage = 3;
+  // The number fills the button as the button's scale pulses.
+  static constexpr double kNumberScale = 1.6;
 
   int stage = 1;
   int rules = 0;
