@@ -60,13 +60,15 @@ int runClient(const CommandLine& line) {
   Gallery_addPopupPages(game);
   addGalleryScreen(game);
 
-  std::string first = line.screen.empty() ? screens::kInit : line.screen;
+  // A stage asked for on the command line opens through the start-up, whatever --screen says.
+  const bool startStage = line.startRules && line.startStage;
+  std::string first = line.screen.empty() || startStage ? screens::kInit : line.screen;
   if (!game.hasScreen(first)) {
     std::fprintf(stderr, "quorvel: there is no screen '%s'\n", first.c_str());
     return 2;
   }
   if (line.autoplay) game.create<Match_autoplay>(0, 0);
-  if (line.startRules && line.startStage) Game_init_openStage(*line.startRules, *line.startStage);
+  if (startStage) Game_init_openStage(*line.startRules, *line.startStage);
   game.gotoScreen(first);
 
   if (line.frames) {
