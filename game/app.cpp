@@ -13,8 +13,12 @@
 #include "game/services/analytics.h"
 #include "game/services/screenshot.h"
 #include "game/screens/gallery_popups.h"
+#include "game/match/match_autoplay.h"
+#include "game/screens/client_screens.h"
 #include "game/screens/gallery_screen.h"
 #include "game/screens/placeholder_screen.h"
+#include "game/screens/screen_names.h"
+#include "game/profile/game_init.h"
 #include "game/settings.h"
 
 namespace qv::game {
@@ -57,14 +61,19 @@ int runClient(const CommandLine& line) {
   game.create<Analytics_setCurrentScreen>(0, 0);
   game.create<Screenshot>(0, 0);
   addPlaceholderScreen(game);
+  addClientScreens(game);
   Gallery_addPopupPages(game);
   addGalleryScreen(game);
 
-  std::string first = line.screen.empty() ? "placeholder" : line.screen;
+  // A stage asked for on the command line opens through the start-up, whatever --screen says.
+  const bool startStage = line.startRules && line.startStage;
+  std::string first = line.screen.empty() || startStage ? screens::kInit : line.screen;
   if (!game.hasScreen(first)) {
     std::fprintf(stderr, "quorvel: there is no screen '%s'\n", first.c_str());
     return 2;
   }
+  if (line.autoplay) game.create<Match_autoplay>(0, 0);
+  if (startStage) Game_init_openStage(*line.startRules, *line.startStage);
   game.gotoScreen(first);
 
   if (line.frames) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <SDL2/SDL_image.h>
 
 #include "engine/core/test_support.h"
@@ -26,11 +31,39 @@ TEST(Client, HeadlessRunSavesTheFirstScreenAsAPicture) {
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->w, 450);
   EXPECT_EQ(shot->h, 800);
-  // The felt of the table fills the corner area inside the frame.
-  auto* px = static_cast<std::uint8_t*>(shot->pixels) + 40 * shot->pitch + 40 * 4;
-  EXPECT_LT(px[0], 60);
-  EXPECT_GT(px[1], 90);
+  auto pixel = [&](int x, int y) { return static_cast<std::uint8_t*>(shot->pixels) + y * shot->pitch + x * 4; };
+  // The first screen is the main menu: green felt in the corner, the title's ivory tile at top left.
+  const std::uint8_t* felt = pixel(40, 40);
+  EXPECT_LT(felt[0], 60);
+  EXPECT_GT(felt[1], felt[0] + 30);
+  EXPECT_GT(felt[1], felt[2]);
+  const std::uint8_t* tile = pixel(62, 150);
+  EXPECT_GT(tile[0], 200);
+  EXPECT_GT(tile[1], 200);
   SDL_FreeSurface(shot);
+}
+
+// The headless run of a whole stage: --start deals it, --autoplay plays the local seat and confirms
+// the pop-ups, and the run ends on the stage list with the match reported and no match left saved.
+TEST(Client, StartAndAutoplayRunAWholeStage) {
+  auto dir = testing::freshFolder("app-stage");
+  CommandLine line;
+  line.headless = true;
+  line.frames = 30000;
+  line.dataDir = dir.string();
+  line.startRules = 2;
+  line.startStage = 9;
+  line.autoplay = true;
+  line.seed = 4;
+  ASSERT_EQ(runClient(line), 0);
+  std::ifstream in(dir / "analytics.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find(R"("event":"level_start","level":9)"), std::string::npos);
+  const bool ended = log.find(R"("event":"level_success","level":9)") != std::string::npos ||
+                     log.find(R"("event":"level_failed","level":9)") != std::string::npos;
+  EXPECT_TRUE(ended) << log;
+  EXPECT_NE(log.find(R"("screen_name":"vsCPU_select")"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "dominoes_stage_save_file.dat"));
 }
 
 TEST(Client, UnknownScreenIsAnError) {

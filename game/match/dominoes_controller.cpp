@@ -1,0 +1,269 @@
+#include "game/match/dominoes_controller.h"
+
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/io/protected_file.h"
+#include "engine/sys/random.h"
+#include "game/i18n/translator.h"
+#include "game/match/dominoes_player.h"
+#include "game/match/intent.h"
+#include "game/match/popup_dominoes_fives_round_end.h"
+#include "game/match/popup_dominoes_winner.h"
+#include "game/profile/room_back.h"
+#include "game/rules/document.h"
+#include "game/rules/json_text.h"
+#include "game/rules/moves.h"
+#include "game/rules/options.h"
+#include "game/screens/screen_names.h"
+#include "game/services/sound_adapter.h"
+#include "game/table/board_tiles.h"
+#include "game/table/dominoes_camera.h"
+#include "game/table/dominoes_hand.h"
+#include "game/table/dominoes_last_move.h"
+#include "game/table/game_vizual_inout.h"
+#include "game/ui/fonts.h"
+#include "game/ui/gui_coordinates.h"
+#include "game/vscpu/stage_save.h"
+
+namespace qv::game {
+namespace {
+
+constexpr const char* kDevSaveFile = "match.dat";
+constexpr const char* kDevSaveKey = "game";
+constexpr double kSeatsRowTwo = 280;
+constexpr double kSeatsBand = 150;
+constexpr double kObjectiveAbove = 400;
+constexpr double kSoundInset = 100;
+
+struct SeatPlace {
+  double x;
+  double y;
+  int draw_dir;
+};
+
+SeatPlace seatPlace(int seat, double guiWidth) {
+  const double left = Dominoes_controller::kSeatInset;
+  const double right = guiWidth - Dominoes_controller::kSeatInset;
+  switch (seat) {
+    case 1: return {right, left, PlayerProfile::kLeft};
+    case 2: return {left, kSeatsRowTwo, PlayerProfile::kRight};
+    case 3: return {right, kSeatsRowTwo, PlayerProfile::kLeft};
+    default: return {left, left, PlayerProfile::kRight};
+  }
+}
+
+// Against the CPU the local seat is the one player that is no computer.
+std::string localIdOf(const rules::MatchState& state) {
+  for (const rules::Seat& seat : state.players())
+    if (Dominoes_seatKind(seat.uid, "", false) != SeatKind::Cpu) return seat.uid;
+  return "";
+}
+
+bool onlineMatch() { return false; }  // online play does not exist yet
+
+}  // namespace
+
+std::uint64_t Game_randomSource::next() { return Game::current().random().engine()(); }
+
+qv::Ref<Dominoes_controller> Dominoes_controller_get() { return Game::current().world().find<Dominoes_controller>(); }
+
+void Dominoes_controller::create() {
+  depth = kDepth;
+  auto handOver = game().world().find<intent>();
+  const std::string start = handOver ? handOver->json : "";
+  camera = game().create<Dominoes_camera>(0, 0);
+  if (!Dominoes_recv(std::string_view(start))) {
+    logLine("match", "the match screen has no document it can play; back to the rule choice");
+    game().gotoScreen(screens::kChooseRules);
+    return;
+  }
+  if (camera) camera->raise(Dominoes_camera::kFit);
+  const Canvas& canvas = game().canvas();
+  if (game().screen().name == screens::kVsCpuGame) {
+    auto back = game().create<RoomBack_gui>(0, bottom_playersInfo);
+    back->room_ = screens::kStageList;
+  }
+  game().create<sound_gui>(canvas.guiWidth() - kSoundInset, bottom_playersInfo);
+  game().create<Game_start>(0, 0);
+  game().world().each<Dominoes_player>([](Dominoes_player& seat) { seat.delayFirstTurn(); });
+}
+
+void Dominoes_controller::setTableArea() {
+  const Canvas& canvas = game().canvas();
+  dominoes_bbox_left_gui = kAreaInset;
+  dominoes_bbox_top_gui = bottom_playersInfo + kAreaBelowSeats;
+  dominoes_bbox_right_gui = canvas.guiWidth() - kAreaInset;
+  dominoes_bbox_bottom_gui = canvas.guiHeight() - kAreaAboveHand;
+  dominoes_bbox_left = X_fromGUI(*dominoes_bbox_left_gui);
+  dominoes_bbox_top = Y_fromGUI(*dominoes_bbox_top_gui);
+  dominoes_bbox_right = X_fromGUI(*dominoes_bbox_right_gui);
+  dominoes_bbox_bottom = Y_fromGUI(*dominoes_bbox_bottom_gui);
+}
+
+table::LayoutArea Dominoes_controller::layoutArea() const {
+  table::LayoutArea area;
+  const Canvas& canvas = game().canvas();
+  if (const SpriteInfo* white = canvas.spriteInfo(canvas.findSprite("Spr_tile_white"))) area.tileWidth = white->width;
+  area.centreX = game().roomWidth() / 2.0;
+  area.centreY = game().roomHeight() / 2.0;
+  area.bboxLeft = dominoes_bbox_left.value_or(0);
+  area.bboxRight = dominoes_bbox_right.value_or(game().roomWidth());
+  return area;
+}
+
+bool Dominoes_controller::Dominoes_recv(std::string_view documentText) {
+  auto parsed = rules::Json_parse(documentText);
+  if (!parsed) {
+    logLine("match", "a document was refused: " + parsed.error());
+    return false;
+  }
+  return Dominoes_recv(parsed.value());
+}
+
+bool Dominoes_controller::Dominoes_recv(const nlohmann::json& doc) {
+  auto got = rules::Dominoes_recv(state, doc);
+  if (!got) {
+    logLine("match", "a document was refused: " + got.error());
+    return false;
+  }
+  document = doc;
+  if (got->newDeal) Dominoes_hand_remove();
+  state = std::move(got->state);
+  list_order.clear();
+  for (const rules::Seat& seat : state.players()) list_order.push_back(seat.uid);
+  if (myUid.empty()) myUid = localIdOf(state);
+  bottom_playersInfo = (state.validSeatCount() < 3 ? 100 : kSeatsRowTwo) + kSeatsBand;
+  if (!dominoes_bbox_left) setTableArea();
+  if (const int mine = state.seatOf(myUid); state.isSeat(mine)) Dominoes_hand(state.seats[mine].hand);
+  Dominoes_profiles(state);
+  Dominoes_toGame(*this);
+  if (got->lastMove) Dominoes_lastMove(*this, *got->lastMove);
+  endOrNextTurn(got->end);
+  refitCamera();
+  return true;
+}
+
+void Dominoes_controller::refitCamera() {
+  if (camera) camera->raise(Dominoes_camera::kFit);
+}
+
+void Dominoes_controller::Dominoes_profiles(const rules::MatchState& next) {
+  const double guiWidth = game().canvas().guiWidth();
+  const bool online = onlineMatch();
+  for (int a = 0; a < next.validSeatCount(); ++a) {
+    const rules::Seat& player = next.seats[a];
+    qv::Ref<Dominoes_player> seat = seatOf(player.uid);
+    const SeatPlace place = seatPlace(a, guiWidth);
+    if (!seat) {
+      switch (Dominoes_seatKind(player.uid, myUid, online)) {
+        case SeatKind::Cpu: seat = game().create<Dominoes_player_cpu>(place.x, place.y); break;
+        case SeatKind::You: seat = game().create<Dominoes_player_you>(place.x, place.y); break;
+        case SeatKind::OnlineYou: seat = game().create<Dominoes_player_online_you>(place.x, place.y); break;
+        case SeatKind::OnlineOther: seat = game().create<Dominoes_player_online_other>(place.x, place.y); break;
+      }
+    }
+    seat->x = place.x;
+    seat->y = place.y;
+    seat->scale = Dominoes_player::kBaseScale;
+    seat->uid = player.uid;
+    seat->myUid = myUid;
+    seat->draw_dir = place.draw_dir;
+    seat->turn = a;
+    seat->itsMyTurn = a == next.playerTurn;
+    seat->rules = next.rules;
+    seat->hand_list = player.hand;
+    seat->points = player.points;
+  }
+}
+
+void Dominoes_controller::endOrNextTurn(const rules::EndCheck& end) {
+  const std::string who = state.isSeat(end.seat) ? state.seats[end.seat].uid : "";
+  switch (end.end) {
+    case rules::HandEnd::MatchWon: game().create<Popup_Dominoes_winner>(0, 0)->uid = who; break;
+    case rules::HandEnd::RoundEnded: game().create<Popup_Dominoes_Fives_roundEnd>(0, 0); break;
+    case rules::HandEnd::Blocked: game().create<Game_blockedGame>(0, 0); break;
+    case rules::HandEnd::NextTurn:
+      if (auto seat = seatOf(who)) seat->raise(Dominoes_player::kYourTurn);
+      break;
+  }
+}
+
+bool Dominoes_controller::Dominoes_Move(std::string_view tile, std::string_view uid, std::string_view key) {
+  auto next = rules::Dominoes_Move(state, tile, uid, key);
+  if (!next) {
+    logLine("match", "a move was refused: " + next.error());
+    return false;
+  }
+  Dominoes_hand_dimAll();
+  if (!onlineMatch()) Dominoes_stage_save(rules::Json_text(next->document), rules::Rules_number(state.rules));
+  return Dominoes_recv(next->document);
+}
+
+bool Dominoes_controller::Dominoes_Move(const rules::Move& move) {
+  const std::string uid = state.isSeat(move.seat) ? state.seats[move.seat].uid : "";
+  const std::string tile = move.tile ? move.tile->text() : "";
+  const std::string key = move.tile ? rules::LineKey_text(move.key) : "";
+  return Dominoes_Move(tile, uid, key);
+}
+
+bool Dominoes_controller::Dominoes_drawLocal(rules::Tile tile) {
+  const int mine = state.seatOf(myUid);
+  if (!state.isSeat(mine) || (rules::Dominoes_boneyardMask(state) & tile.bit()) == 0) return false;
+  if (!rules::Dominoes_draw(state, mine, tile)) return false;
+  if (auto seat = localSeat()) seat->hand_list = state.seats[mine].hand;
+  return true;
+}
+
+rules::TileList Dominoes_controller::Dominoes_localPlayable() const {
+  const int mine = state.seatOf(myUid);
+  if (!state.isSeat(mine)) return {};
+  const rules::TileList& hand = state.seats[mine].hand;
+  if (state.match.empty()) return rules::Dominoes_getValid_hand_first(state, hand, state.rules);
+  return rules::Dominoes_getValid(state, hand);
+}
+
+qv::Ref<Dominoes_player> Dominoes_controller::seatOf(std::string_view uid) const {
+  qv::Ref<Dominoes_player> found;
+  game().world().each<Dominoes_player>([&](Dominoes_player& seat) {
+    if (!found && seat.uid == uid) found = seat.refAs<Dominoes_player>();
+  });
+  return found;
+}
+
+nlohmann::json Dominoes_controller::currentDocument() const { return rules::Dominoe_getGame(state); }
+
+void Dominoes_controller::step() {
+  const Input& in = game().input();
+  if (in.keyPressed('s')) Dominoes_save();
+  if (in.keyPressed('l')) Dominoes_load();
+}
+
+void Dominoes_controller::Dominoes_save() {
+  KeyValueMap map;
+  map.set(kDevSaveKey, rules::Json_text(currentDocument()));
+  if (!saveProtected(game().files(), kDevSaveFile, map, game().setting("file_key")))
+    logLine("match", "could not store the match in match.dat");
+}
+
+void Dominoes_controller::Dominoes_load() {
+  auto map = loadProtected(game().files(), kDevSaveFile, game().setting("file_key"));
+  if (!map) {
+    logLine("match", "match.dat is missing or damaged; the match goes on");
+    return;
+  }
+  const std::string text = map->text(kDevSaveKey);
+  if (auto bad = rules::Dominoes_checkDocument(std::string_view(text))) {
+    logLine("match", "match.dat holds a document that is refused: " + *bad);
+    return;
+  }
+  intent_withDocument(text);
+  game().gotoScreen(game().screen().name);
+}
+
+void Dominoes_controller::drawGui(Canvas& canvas) {
+  TextStyle style = normalText(canvas);
+  const char* key = state.rules == rules::Rules::AllFives ? "objetive_fives" : "objetive_drawBlock";
+  canvas.drawText(canvas.guiWidth() / 2, canvas.guiHeight() - kObjectiveAbove, Trans(key), style);
+}
+
+}  // namespace qv::game

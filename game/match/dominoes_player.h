@@ -1,0 +1,126 @@
+#pragma once
+// The seats of a match: one per player, on the player badge. The seat whose turn it is gets signal
+// kYourTurn from the controller and acts in its own way.
+
+#include <string>
+#include <string_view>
+
+#include "game/rules/match_state.h"
+#include "game/rules/tile_list.h"
+#include "game/table/player_profile.h"
+#include "game/ui/tween.h"
+
+namespace qv::game {
+
+class Dominoes_controller;
+
+class Dominoes_player : public PlayerProfile_gui {
+ public:
+  static constexpr int kYourTurn = 0;
+  static constexpr double kBaseScale = 0.6;
+  static constexpr double kPulse = 0.1;
+  static constexpr double kPulseSpeed = 0.3;
+  // The row of face-down tiles beside the picture.
+  static constexpr double kRowGap = 20;
+  static constexpr double kRowStep = 25;
+  static constexpr double kRowTileScale = 0.1;
+  // The score under All Fives, from the picture's centre.
+  static constexpr double kPointsRight = 25;
+  static constexpr double kPointsUp = 5;
+  // A first turn waits for the start sign.
+  static constexpr int kFirstTurnFrames = 45;
+
+  int turn = 0;
+  rules::TileList hand_list;
+  int points = 0;
+  bool itsMyTurn = false;
+  double scale = kBaseScale;
+  rules::Rules rules = rules::Rules::Draw;
+
+  void create() override;
+  void step() override;
+  void timer(int slot) override;
+  void signal(int number) override;
+  void drawGui(qv::Canvas& canvas) override;
+
+  // The turn started by kYourTurn is waiting for its timer.
+  bool turnPending() const { return timerActive(kTurnTimer); }
+  // Lets a pending turn wait for the start sign instead.
+  void delayFirstTurn();
+
+ protected:
+  static constexpr int kTurnTimer = 0;
+  static constexpr int kProfileTimer = 1;
+
+  // How long the seat waits before acting on its turn; 0 for a seat that waits for someone else.
+  virtual int turnFrames() const { return 0; }
+  virtual void playTurn() {}
+  // The nickname and picture, one frame after creation.
+  virtual void loadProfile() {}
+  // The badge's picture edge on the side of the nickname.
+  double pictureEdgeOnRowSide() const;
+  // The controller of the screen; the seat lives on the controller's screen only.
+  Dominoes_controller* controller() const;
+
+ private:
+  void drawHandRow(qv::Canvas& canvas) const;
+  void drawPoints(qv::Canvas& canvas) const;
+
+  TweenClocks tween;
+  qv::SpriteId tileBody = qv::kNoSprite;
+  qv::FontId pointsFont = qv::kNoFont;
+};
+
+// A computer seat: plays its turn 2 seconds after it starts, drawing from the boneyard first when it
+// must, choosing as the rules' CPU does.
+class Dominoes_player_cpu : public Dominoes_player {
+ public:
+  static constexpr int kPlayBest = 1;
+  static constexpr int kPass = 2;
+  static constexpr int kTurnFrames = 60;
+
+  void signal(int number) override;
+
+ protected:
+  int turnFrames() const override { return kTurnFrames; }
+  void playTurn() override;
+  void loadProfile() override;
+};
+
+// The local player against the CPU: its turn lights the playable hand tiles, or opens the boneyard,
+// or passes when nothing can be played and nothing drawn.
+class Dominoes_player_you : public Dominoes_player {
+ public:
+  static constexpr int kTurnFrames = 10;
+
+ protected:
+  int turnFrames() const override { return kTurnFrames; }
+  void playTurn() override;
+  void loadProfile() override;
+};
+
+// The time bar of an online seat: what the online side sets from the room's presence map.
+class Dominoes_player_online {
+ public:
+  virtual ~Dominoes_player_online() = default;
+  double timestamp = 0;
+  double timestamp_ref = 0;
+  bool timestampKnown = false;
+};
+
+// The local player of an online match: as the local seat, with the time bar.
+class Dominoes_player_online_you : public Dominoes_player_you, public Dominoes_player_online {};
+
+// Another player of an online match: its document comes through the online side, so its turn waits.
+class Dominoes_player_online_other : public Dominoes_player, public Dominoes_player_online {};
+
+enum class SeatKind { Cpu, You, OnlineYou, OnlineOther };
+// The kind of seat for a player id: "CPU_" ids are computer seats, the local id is the local seat
+// (its online form in an online match), any other id another online player.
+SeatKind Dominoes_seatKind(std::string_view uid, std::string_view myUid, bool online);
+
+// The CPU seat's nickname key and picture for "CPU_1", "CPU_2", "CPU_3".
+const char* Dominoes_cpuNicknameKey(std::string_view uid);
+const char* Dominoes_cpuPicture(std::string_view uid);
+
+}  // namespace qv::game

@@ -1,0 +1,138 @@
+// The match controller on its own: the kinds and places of the seats, and the one seat that gets
+// the turn from each document.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game.h"
+#include "game/art/art_kit.h"
+#include "game/match/dominoes_controller.h"
+#include "game/match/dominoes_player.h"
+#include "game/match/intent.h"
+#include "game/match/popup_dominoes_winner.h"
+#include "game/rules/board_json.h"
+#include "game/rules/deal.h"
+#include "game/rules/document.h"
+#include "game/rules/json_text.h"
+#include "game/screens/client_screens.h"
+#include "game/screens/screen_names.h"
+#include "game/ui/test_game.h"
+
+namespace qv::game {
+namespace {
+
+struct KindCase {
+  const char* uid;
+  bool online;
+  SeatKind kind;
+};
+
+class SeatKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(SeatKinds, FollowThePlayerId) {
+  EXPECT_EQ(Dominoes_seatKind(GetParam().uid, "me", GetParam().online), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, SeatKinds,
+                         ::testing::Values(KindCase{"CPU_1", false, SeatKind::Cpu}, KindCase{"CPU_3", true, SeatKind::Cpu},
+                                           KindCase{"me", false, SeatKind::You}, KindCase{"me", true, SeatKind::OnlineYou},
+                                           KindCase{"Xy7Lq", true, SeatKind::OnlineOther},
+                                           KindCase{"Xy7Lq", false, SeatKind::OnlineOther}));
+
+class Table : public ::testing::Test {
+ protected:
+  Table() {
+    Art_registerAll(client.game());
+    addVsCpuGameScreen(client.game());
+  }
+  // A fresh deal against `cpus` CPU seats, opened on the table screen.
+  Dominoes_controller& open(int cpus, std::uint64_t seed = 3) {
+    std::vector<std::string> ids{"local"};
+    for (int i = 1; i <= cpus; ++i) ids.push_back("CPU_" + std::to_string(i));
+    rules::Xoshiro256 random(seed);
+    auto state = rules::Dominoes_deal(rules::Rules::Draw, ids, random);
+    EXPECT_TRUE(state.ok());
+    intent_withDocument(rules::Json_text(rules::Dominoe_getGame(state.value())));
+    client.game().gotoScreen(screens::kVsCpuGame);
+    client.game().step();
+    return *Dominoes_controller_get();
+  }
+  std::vector<Dominoes_player*> seats() {
+    std::vector<Dominoes_player*> out;
+    client.game().world().each<Dominoes_player>([&](Dominoes_player& s) { out.push_back(&s); });
+    return out;
+  }
+  int pendingTurns() {
+    int n = 0;
+    for (const Dominoes_player* s : seats()) n += s->turnPending() ? 1 : 0;
+    return n;
+  }
+  testing::TestGame client;
+};
+
+struct PlaceCase {
+  int cpus;
+  double bottom;
+};
+
+class SeatPlaces : public Table, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(SeatPlaces, TwoRowsOfSeatsBelowWhichTheTableBegins) {
+  const Dominoes_controller& c = open(GetParam().cpus);
+  EXPECT_EQ(c.bottom_playersInfo, GetParam().bottom);
+  ASSERT_TRUE(c.dominoes_bbox_top_gui.has_value());
+  EXPECT_EQ(*c.dominoes_bbox_top_gui, GetParam().bottom + Dominoes_controller::kAreaBelowSeats);
+  const double w = client->canvas().guiWidth();
+  const struct {
+    double x, y;
+    int dir;
+  } expected[] = {{100, 100, PlayerProfile::kRight}, {w - 100, 100, PlayerProfile::kLeft},
+                  {100, 280, PlayerProfile::kRight}, {w - 100, 280, PlayerProfile::kLeft}};
+  const auto all = seats();
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(GetParam().cpus + 1));
+  for (const Dominoes_player* s : all) {
+    EXPECT_EQ(s->x, expected[s->turn].x) << s->uid;
+    EXPECT_EQ(s->y, expected[s->turn].y) << s->uid;
+    EXPECT_EQ(s->draw_dir, expected[s->turn].dir) << s->uid;
+    EXPECT_EQ(s->uid, c.list_order[s->turn]);
+    EXPECT_EQ(s->scale, Dominoes_player::kBaseScale);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, SeatPlaces, ::testing::Values(PlaceCase{1, 250}, PlaceCase{2, 430}, PlaceCase{3, 430}));
+
+TEST_F(Table, EachDocumentGivesTheTurnToOneSeatOnly) {
+  Dominoes_controller& c = open(3);
+  EXPECT_EQ(pendingTurns(), 1);
+  for (const Dominoes_player* s : seats()) EXPECT_EQ(s->itsMyTurn, s->uid == c.playerTurn());
+  // A received document that repeats the same turn does not start a second one.
+  ASSERT_TRUE(c.Dominoes_recv(rules::Dominoe_getGame(c.state)));
+  EXPECT_EQ(pendingTurns(), 1);
+  EXPECT_EQ(seats().size(), 4u) << "seats are made on the first document only";
+}
+
+TEST_F(Table, AnEndedHandGivesTheTurnToNoSeat) {
+  Dominoes_controller& c = open(1);
+  client.frames(Dominoes_player::kFirstTurnFrames + 1);
+  // The local seat has played its last tile, "01", on "R".
+  rules::MatchState ended = c.state;
+  ended.match = rules::Board_fromText(R"({"0":"12","L":"1350","R":"2345601"})").value();
+  ended.seats[0].hand.clear();
+  ended.seats[1].hand = rules::TileList{};
+  for (const char* t : {"14", "15", "16", "24"}) ended.seats[1].hand.push_back(*rules::Tile::fromText(t));
+  ended.playerTurn = 1;
+  ASSERT_TRUE(c.Dominoes_recv(rules::Dominoe_getGame(ended)));
+  EXPECT_EQ(pendingTurns(), 0);
+  EXPECT_TRUE(client->world().exists<Popup_Dominoes_winner>());
+}
+
+TEST_F(Table, ARefusedDocumentChangesNothing) {
+  Dominoes_controller& c = open(2);
+  const nlohmann::json before = c.document;
+  EXPECT_FALSE(c.Dominoes_recv(std::string_view(R"({"order": ["local"], "data": {}})")));
+  EXPECT_FALSE(c.Dominoes_recv(std::string_view("not json")));
+  EXPECT_EQ(c.document, before);
+  EXPECT_EQ(seats().size(), 3u);
+}
+
+}  // namespace
+}  // namespace qv::game

@@ -1,0 +1,37 @@
+#include "game/profile/game_init.h"
+
+#include <optional>
+
+#include "engine/core/game.h"
+#include "game/screens/screen_names.h"
+#include "game/vscpu/vscpu_start.h"
+
+namespace qv::game {
+namespace {
+
+struct StartStageRequest {
+  std::optional<int> rules;
+  std::optional<int> stage;
+};
+
+}  // namespace
+
+void Game_init_openStage(int rules, int stage) {
+  auto& request = Game::current().service<StartStageRequest>();
+  request.rules = rules;
+  request.stage = stage;
+}
+
+void Game_init::create() {
+  visible = false;
+  setTimer(kGoTimer, 1);
+}
+
+void Game_init::timer(int slot) {
+  if (slot != kGoTimer) return;
+  const auto& request = game().service<StartStageRequest>();
+  if (request.rules && request.stage && vsCPU_startStage(*request.rules, *request.stage)) return;
+  game().gotoScreen(screens::kMainMenu);
+}
+
+}  // namespace qv::game

@@ -1,0 +1,28 @@
+#include "engine/core/game.h"
+#include "game/profile/game_init.h"
+#include "game/screens/client_screens.h"
+#include "game/screens/screen_names.h"
+#include "game/ui/background.h"
+#include "game/ui/view_scaler_controller.h"
+
+namespace qv::game {
+
+void addInitScreen(Game& game) {
+  game.addScreen({screens::kInit, screens::kDesignWidth, screens::kDesignHeight,
+                  [](Game& g) { g.create<Game_init>(0, 0); }});
+}
+
+void Screen_menuBackdrop(Game& game) {
+  game.create<ViewScaler_controller>(0, 0);
+  game.create<background>(0, 0);
+}
+
+void addClientScreens(Game& game) {
+  addInitScreen(game);
+  addMainMenuScreen(game);
+  addChooseRulesScreen(game);
+  addStageListScreen(game);
+  addVsCpuGameScreen(game);
+}
+
+}  // namespace qv::game

@@ -1,0 +1,49 @@
+#pragma once
+// The chain on the table as entities: the board tile entities follow the pure layout of the
+// controller's board record, tile for tile.
+
+#include <array>
+
+#include "engine/core/ref.h"
+#include "game/rules/board.h"
+#include "game/table/board_layout.h"
+
+namespace qv::game {
+
+class Dominoes_controller;
+class Dominoe_game;
+
+// Per game: the laid-out board the entities mirror and the entity of each of its tiles.
+struct Dominoes_tableBoard {
+  table::LaidOutBoard layout;
+  std::array<qv::Ref<Dominoe_game>, rules::kTileCount> tiles{};
+};
+
+// What a layout gives back: the entities of the origin and the spinner (none without one) and the
+// record as laid out, re-rooted at its first double.
+struct Dominoes_laidTiles {
+  qv::Ref<Dominoe_game> origin_ins;
+  qv::Ref<Dominoe_game> spinner_ins;
+  rules::Board record;
+};
+
+// Brings the table's entities in step with the layout of the record (the work of Dominoes_toGame
+// without the controller).
+Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, const table::LayoutArea& area);
+
+// Lays out the controller's board record (`state.match`, `spinner4`, its table area): board tile
+// entities where the layout puts tiles, reused for tiles that stay and faded in for new ones, and
+// removed for tiles no longer laid; the start marker while the record is empty. Sends the
+// boneyard panel away. Writes the controller's `origin_ins` / `origin_dominoe`, `spinner_ins` /
+// `spinner_dominoe` (kept as they were without a spinner) and stores the re-rooted record back
+// into `state.match`.
+void Dominoes_toGame(Dominoes_controller& controller);
+
+// Swings everything attached beyond the tile by a quarter turn counterclockwise (a tap on the
+// tile), then asks the camera to refit. Lasts until the next layout.
+void Dominoes_children_girate(Dominoe_game& tile);
+
+// The board tile entity of a tile, none when it is not on the table.
+qv::Ref<Dominoe_game> Dominoes_boardTileOf(rules::Tile tile);
+
+}  // namespace qv::game

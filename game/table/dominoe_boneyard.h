@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "game/rules/tile.h"
+#include "game/ui/popup_system.h"
+
+namespace qv::game {
+
+class Dominoe_Boneyard_bone;
+
+// The boneyard panel of the local turn: a system pop-up with the face-down tiles that can be drawn.
+// It waits off-screen for 2 seconds, then slides in; with an empty boneyard the player passes
+// instead. Setting `exit_` sends it away; its remaining bones go with it.
+class Dominoe_Boneyard : public Popup_system {
+ public:
+  static constexpr int kWaitFrames = 60;
+  static constexpr int kColumns = 7;
+  static constexpr int kRows = 2;
+  static constexpr double kColumnStep = 93;
+  static constexpr double kRowStep = 180;
+  static constexpr double kLeft = -280;
+  static constexpr double kTop = -80;
+  // Room left around the bones inside the panel's frame.
+  static constexpr double kFrameMargin = 36;
+
+  std::vector<qv::Ref<Dominoe_Boneyard_bone>> bones;
+
+  void create() override;
+  void timer(int slot) override;
+  void step() override;
+  void drawGui(qv::Canvas& canvas) override;
+  void destroyed() override;
+
+  // Every bone stops answering taps (the drawing is over) and the panel leaves.
+  void closeDrawing();
+
+ private:
+  static constexpr int kWaitTimer = kFirstFreeTimer;
+  void placeBones();
+  // The panel is drawn around the bones' block: at least its picture's size, centred on the block.
+  void fitPanelToBones();
+  double panelOffsetX_ = 0;
+  double panelOffsetY_ = 0;
+};
+
+// One face-down tile of the boneyard panel; a tap draws it into the hand.
+class Dominoe_Boneyard_bone : public qv::Entity {
+ public:
+  static constexpr double kStartScale = 0.4;
+  static constexpr double kGoneBelow = 0.1;
+
+  rules::Tile dominoe;  // never shown
+  bool going_out = false;
+  bool canSelect = true;
+  qv::Ref<Dominoe_Boneyard> panel;
+
+  void create() override;
+  void step() override;
+  void draw(qv::Canvas&) override {}
+  void drawGui(qv::Canvas& canvas) override;
+
+ private:
+  void drawIntoHand();
+};
+
+}  // namespace qv::game

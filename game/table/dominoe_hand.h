@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/rules/board.h"
+#include "game/table/dominoe.h"
+#include "game/ui/list_scaler.h"
+
+namespace qv::game {
+
+class Dominoes_controller;
+
+// A tile of the local player's hand strip, on the GUI layer. A playable tile (alpha 1) is picked
+// up with a press, follows the finger in the room (100 room pixels above it) and is played on
+// release at the open end the line choice picks; a dimmed one (alpha 0.5) does not react.
+class Dominoe_hand : public Dominoe, public ListScaler_member {
+ public:
+  static constexpr int kPlay = 0;
+  static constexpr double kPlayable = 1;
+  static constexpr double kDimmed = 0.5;
+  // A release more than this many GUI pixels below the pick-up leaves the tile in the hand.
+  static constexpr double kCancelBelow = 30;
+  // The dragged tile is drawn this many room pixels above the finger, in front of the chain.
+  static constexpr double kHeldAbove = 100;
+  static constexpr int kHeldDepth = -20;
+
+  bool pressed = false;
+  std::optional<double> press_y;
+  double Yoffset = -kHeldAbove;
+  std::optional<rules::LineKey> line_key_request;
+  std::string myUid;
+
+  void create() override;
+  void step() override;
+  void signal(int number) override;
+  void draw(qv::Canvas& canvas) override;
+  void drawGui(qv::Canvas& canvas) override;
+
+  bool playable() const { return alpha > kDimmed; }
+
+ private:
+  void pickUp();
+  void release();
+  // The match controller of the screen; the strip lives on its screen only.
+  Dominoes_controller* controller();
+
+  qv::SpriteId white_ = qv::kNoSprite;
+  qv::SpriteId pips_ = qv::kNoSprite;
+  qv::Ref<Dominoes_controller> controller_;
+};
+
+}  // namespace qv::game

@@ -1,0 +1,74 @@
+#include "game/table/game_vizual_feature.h"
+
+#include "engine/core/game.h"
+#include "game/art/sound_art.h"
+#include "game/i18n/translator.h"
+#include "game/services/sound_adapter.h"
+#include "game/table/table_pictures.h"
+
+namespace qv::game {
+
+void Game_vizual_feature::create() {
+  depth = kDepth;
+  startX = x;
+  startY = y;
+  xscale = yscale = startScale;
+  setTimer(kOutTimer, kOutFrames);
+}
+
+void Game_vizual_feature::holdInPlace() {
+  flying = false;
+  stopTimer(kOutTimer);
+  stopTimer(kBackTimer);
+  x = startX;
+  y = startY;
+  xscale = yscale = startScale;
+}
+
+void Game_vizual_feature::timer(int slot) {
+  switch (slot) {
+    case kOutTimer:
+      toCenter = false;
+      setTimer(kBackTimer, kBackFrames);
+      break;
+    case kBackTimer: alpha_out = true; break;
+    default: break;
+  }
+}
+
+void Game_vizual_feature::step() {
+  if (flying) {
+    const Canvas& canvas = game().canvas();
+    const double aimX = toCenter ? canvas.guiWidth() / 2 : startX;
+    const double aimY = toCenter ? canvas.guiHeight() / 2 : startY;
+    const double aimScale = toCenter ? kCentreScale : startScale;
+    x += (aimX - x) / K;
+    y += (aimY - y) / K;
+    xscale += (aimScale - xscale) / K;
+    yscale = xscale;
+  }
+  if (alpha_out) {
+    alpha -= alpha_out_step;
+    // A hair below 0, so that twenty steps of 0.05 (which land a rounding error under 0) still show.
+    if (alpha < -1e-9) destroy();
+  }
+}
+
+void Game_vizual_feature::drawGui(Canvas& canvas) {
+  if (sprite != kNoSprite) canvas.drawSprite(sprite, static_cast<int>(frame), x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void Game_block::create() {
+  Game_vizual_feature::create();
+  const Canvas& canvas = game().canvas();
+  sprite = canvas.findSprite(table_pictures::kSignPass);
+  lettering = canvas.findSprite(table_pictures::kLetteringPass);
+  Sound_Adapter_play(art::kSoundPass, 0, false);
+}
+
+void Game_block::drawGui(Canvas& canvas) {
+  Game_vizual_feature::drawGui(canvas);
+  if (lettering != kNoSprite) canvas.drawSprite(lettering, Translator_index(), x, y, xscale, yscale, 0, colours::white, alpha);
+}
+
+}  // namespace qv::game
