@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "engine/sys/mono_wav.h"
 
@@ -36,6 +37,7 @@ struct Audio::Impl {
   bool open = false;
   // A number added while no device is open maps to no chunk, so hasSound still knows it.
   std::map<int, ChunkPtr> sounds;
+  std::set<int> reportedMissing;  // one log line per unknown number, not one per play
   std::array<ChannelUse, kChannels> channels{};
   std::uint64_t plays = 0;
 
@@ -144,7 +146,8 @@ void Audio::play(int number, int priority, bool loop) {
   if (!impl_->ensureOpen()) return;
   Mix_Chunk* chunk = impl_->chunkOf(number);
   if (!chunk) {
-    std::fprintf(stderr, "quorvel: audio: no sound %d\n", number);
+    if (impl_->reportedMissing.insert(number).second)
+      std::fprintf(stderr, "quorvel: audio: no sound %d\n", number);
     return;
   }
   int ch = impl_->freeChannel();
