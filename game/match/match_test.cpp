@@ -100,6 +100,57 @@ TEST_P(SeatPlaces, TwoRowsOfSeatsBelowWhichTheTableBegins) {
 
 INSTANTIATE_TEST_SUITE_P(Seats, SeatPlaces, ::testing::Values(PlaceCase{1, 250}, PlaceCase{2, 430}, PlaceCase{3, 430}));
 
+bool intersect(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct LongHandCase {
+  int cpus;
+  int tiles;
+};
+
+class LongHands : public Table, public ::testing::WithParamInterface<LongHandCase> {};
+
+// Each seat's picture, tile row and score stay clear of every other seat's, inside the GUI width.
+TEST_P(LongHands, KeepEverySeatClearOfTheOthers) {
+  open(GetParam().cpus);
+  const double w = client->canvas().guiWidth();
+  rules::TileList hand;
+  for (int i = 0; i < GetParam().tiles; ++i) hand.push_back(rules::Tile::fromIndex(i));
+  const auto all = seats();
+  std::vector<std::vector<Rect>> parts;
+  for (Dominoes_player* s : all) {
+    s->hand_list = hand;
+    s->points = 105;
+    parts.push_back({s->boundingBox(), s->handRowBox(), s->pointsBox()});
+    EXPECT_GT(s->handRowBox().w, Dominoes_player::kRowStep) << "the row is drawn";
+    for (const Rect& r : parts.back()) {
+      EXPECT_GE(r.x, 0) << s->uid;
+      EXPECT_LE(r.x + r.w, w) << s->uid;
+    }
+    EXPECT_FALSE(intersect(s->pointsBox(), s->handRowBox())) << s->uid;
+    EXPECT_FALSE(intersect(s->pointsBox(), s->boundingBox())) << s->uid << ": the score stays off the picture";
+  }
+  for (std::size_t a = 0; a < parts.size(); ++a)
+    for (std::size_t b = a + 1; b < parts.size(); ++b)
+      for (const Rect& p : parts[a])
+        for (const Rect& q : parts[b]) EXPECT_FALSE(intersect(p, q)) << all[a]->uid << " and " << all[b]->uid;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, LongHands,
+                         ::testing::Values(LongHandCase{1, 7}, LongHandCase{1, 21}, LongHandCase{2, 14},
+                                           LongHandCase{3, 12}));
+
+TEST_F(Table, AShortRowKeepsItsUsualStep) {
+  open(1);
+  Dominoes_player* s = seats().front();
+  s->hand_list = rules::TileList{};
+  for (int i = 0; i < 3; ++i) s->hand_list.push_back(rules::Tile::fromIndex(i));
+  const Rect one = s->handRowBox();
+  s->hand_list.push_back(rules::Tile::fromIndex(3));
+  EXPECT_DOUBLE_EQ(s->handRowBox().w - one.w, Dominoes_player::kRowStep);
+}
+
 TEST_F(Table, EachDocumentGivesTheTurnToOneSeatOnly) {
   Dominoes_controller& c = open(3);
   EXPECT_EQ(pendingTurns(), 1);
