@@ -5,6 +5,7 @@
 
 #include "engine/core/game.h"
 #include "game/art/art_kit.h"
+#include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
 #include "game/match/intent.h"
@@ -15,6 +16,8 @@
 #include "game/rules/json_text.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
+#include "game/table/dominoe_hand.h"
+#include "game/ui/fonts.h"
 #include "game/ui/test_game.h"
 
 namespace qv::game {
@@ -149,6 +152,22 @@ TEST_F(Table, AShortRowKeepsItsUsualStep) {
   const Rect one = s->handRowBox();
   s->hand_list.push_back(rules::Tile::fromIndex(3));
   EXPECT_DOUBLE_EQ(s->handRowBox().w - one.w, Dominoes_player::kRowStep);
+}
+
+// The boneyard panel opens over the table area, so a line below the area stays clear of it.
+TEST_F(Table, TheObjectiveLineLiesBetweenTheTableAreaAndTheHandStrip) {
+  const Dominoes_controller& c = open(1);
+  client.frames(60);
+  const Canvas& canvas = client->canvas();
+  const double half = canvas.textHeight(Trans(c.objectiveKey()), normalText(canvas)) / 2;
+  ASSERT_TRUE(c.dominoes_bbox_bottom_gui.has_value());
+  EXPECT_GT(c.objectiveY() - half, *c.dominoes_bbox_bottom_gui);
+  int tiles = 0;
+  client->world().each<Dominoe_hand>([&](Dominoe_hand& h) {
+    ++tiles;
+    EXPECT_LT(c.objectiveY() + half, h.boundingBox().y) << h.dominoe.text();
+  });
+  EXPECT_EQ(tiles, 7);
 }
 
 TEST_F(Table, EachDocumentGivesTheTurnToOneSeatOnly) {
