@@ -32,7 +32,9 @@ constexpr const char* kDevSaveFile = "match.dat";
 constexpr const char* kDevSaveKey = "game";
 constexpr double kSeatsRowTwo = 280;
 constexpr double kSeatsBand = 150;
-constexpr double kObjectiveAbove = 400;
+// The objective sits in the band between the table area and the hand strip, clear of both and of
+// the boneyard panel, which opens over the table area.
+constexpr double kObjectiveBelowArea = 35;
 constexpr double kSoundInset = 100;
 
 struct SeatPlace {
@@ -138,6 +140,8 @@ bool Dominoes_controller::Dominoes_recv(const nlohmann::json& doc) {
   Dominoes_profiles(state);
   Dominoes_toGame(*this);
   if (got->lastMove) Dominoes_lastMove(*this, *got->lastMove);
+  // Whoever moved, the turn a your-turn sign announced is over.
+  Game_yourTurn_leaveAll();
   endOrNextTurn(got->end);
   refitCamera();
   return true;
@@ -260,10 +264,17 @@ void Dominoes_controller::Dominoes_load() {
   game().gotoScreen(game().screen().name);
 }
 
+const char* Dominoes_controller::objectiveKey() const {
+  return state.rules == rules::Rules::AllFives ? "objetive_fives" : "objetive_drawBlock";
+}
+
+double Dominoes_controller::objectiveY() const {
+  return dominoes_bbox_bottom_gui.value_or(game().canvas().guiHeight() - kAreaAboveHand) + kObjectiveBelowArea;
+}
+
 void Dominoes_controller::drawGui(Canvas& canvas) {
-  TextStyle style = normalText(canvas);
-  const char* key = state.rules == rules::Rules::AllFives ? "objetive_fives" : "objetive_drawBlock";
-  canvas.drawText(canvas.guiWidth() / 2, canvas.guiHeight() - kObjectiveAbove, Trans(key), style);
+  const TextStyle style = normalText(canvas);
+  canvas.drawText(canvas.guiWidth() / 2, objectiveY(), Trans(objectiveKey()), style);
 }
 
 }  // namespace qv::game

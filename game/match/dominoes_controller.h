@@ -100,6 +100,10 @@ class Dominoes_controller : public qv::Entity {
   // The document of the current state (Dominoe_getGame), without "lastMove".
   nlohmann::json currentDocument() const;
 
+  // The objective line under the table area: its translation key and its centre's GUI y.
+  const char* objectiveKey() const;
+  double objectiveY() const;
+
   // Development aids: S stores the current document in "match.dat", L restarts the match from it.
   void Dominoes_save();
   void Dominoes_load();

@@ -20,13 +20,15 @@ class Dominoes_player : public PlayerProfile_gui {
   static constexpr double kBaseScale = 0.6;
   static constexpr double kPulse = 0.1;
   static constexpr double kPulseSpeed = 0.3;
-  // The row of face-down tiles beside the picture.
+  // The row of face-down tiles beside the picture. A long row closes up so that it ends before the
+  // middle of the GUI layer, `kRowsApart` clear of the row of the seat facing it.
   static constexpr double kRowGap = 20;
   static constexpr double kRowStep = 25;
   static constexpr double kRowTileScale = 0.1;
-  // The score under All Fives, from the picture's centre.
-  static constexpr double kPointsRight = 25;
-  static constexpr double kPointsUp = 5;
+  static constexpr double kRowsApart = 40;
+  // The score under All Fives: under the tile row, from its first tile's outer edge, clear of the picture.
+  static constexpr double kPointsBelowRow = 40;
+  static constexpr double kPointsScale = 0.5;
   // A first turn waits for the start sign.
   static constexpr int kFirstTurnFrames = 45;
 
@@ -48,6 +50,10 @@ class Dominoes_player : public PlayerProfile_gui {
   // Lets a pending turn wait for the start sign instead.
   void delayFirstTurn();
 
+  // Where the row of face-down tiles and the score are drawn, on the GUI layer.
+  qv::Rect handRowBox() const;
+  qv::Rect pointsBox() const;
+
  protected:
   static constexpr int kTurnTimer = 0;
   static constexpr int kProfileTimer = 1;
@@ -65,9 +71,19 @@ class Dominoes_player : public PlayerProfile_gui {
  private:
   void drawHandRow(qv::Canvas& canvas) const;
   void drawPoints(qv::Canvas& canvas) const;
+  // +1 when the row runs right of the picture, -1 when it runs left.
+  double rowOutward() const { return draw_dir == kLeft ? -1 : 1; }
+  double rowFirstX() const;
+  double rowStep() const;
+  // The score starts under the row's first tile, aligned to its outer edge.
+  double pointsEdgeX() const;
+  qv::TextStyle pointsStyle() const;
 
   TweenClocks tween;
   qv::SpriteId tileBody = qv::kNoSprite;
+  // A row tile's size on the GUI layer: upright, its picture's height across.
+  double rowTileAcross = 10;
+  double rowTileAlong = 20;
   qv::FontId pointsFont = qv::kNoFont;
 };
 

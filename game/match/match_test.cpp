@@ -5,6 +5,7 @@
 
 #include "engine/core/game.h"
 #include "game/art/art_kit.h"
+#include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
 #include "game/match/intent.h"
@@ -15,6 +16,8 @@
 #include "game/rules/json_text.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
+#include "game/table/dominoe_hand.h"
+#include "game/ui/fonts.h"
 #include "game/ui/test_game.h"
 
 namespace qv::game {
@@ -99,6 +102,73 @@ TEST_P(SeatPlaces, TwoRowsOfSeatsBelowWhichTheTableBegins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, SeatPlaces, ::testing::Values(PlaceCase{1, 250}, PlaceCase{2, 430}, PlaceCase{3, 430}));
+
+bool intersect(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct LongHandCase {
+  int cpus;
+  int tiles;
+};
+
+class LongHands : public Table, public ::testing::WithParamInterface<LongHandCase> {};
+
+// Each seat's picture, tile row and score stay clear of every other seat's, inside the GUI width.
+TEST_P(LongHands, KeepEverySeatClearOfTheOthers) {
+  open(GetParam().cpus);
+  const double w = client->canvas().guiWidth();
+  rules::TileList hand;
+  for (int i = 0; i < GetParam().tiles; ++i) hand.push_back(rules::Tile::fromIndex(i));
+  const auto all = seats();
+  std::vector<std::vector<Rect>> parts;
+  for (Dominoes_player* s : all) {
+    s->hand_list = hand;
+    s->points = 105;
+    parts.push_back({s->boundingBox(), s->handRowBox(), s->pointsBox()});
+    EXPECT_GT(s->handRowBox().w, Dominoes_player::kRowStep) << "the row is drawn";
+    for (const Rect& r : parts.back()) {
+      EXPECT_GE(r.x, 0) << s->uid;
+      EXPECT_LE(r.x + r.w, w) << s->uid;
+    }
+    EXPECT_FALSE(intersect(s->pointsBox(), s->handRowBox())) << s->uid;
+    EXPECT_FALSE(intersect(s->pointsBox(), s->boundingBox())) << s->uid << ": the score stays off the picture";
+  }
+  for (std::size_t a = 0; a < parts.size(); ++a)
+    for (std::size_t b = a + 1; b < parts.size(); ++b)
+      for (const Rect& p : parts[a])
+        for (const Rect& q : parts[b]) EXPECT_FALSE(intersect(p, q)) << all[a]->uid << " and " << all[b]->uid;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, LongHands,
+                         ::testing::Values(LongHandCase{1, 7}, LongHandCase{1, 21}, LongHandCase{2, 14},
+                                           LongHandCase{3, 12}));
+
+TEST_F(Table, AShortRowKeepsItsUsualStep) {
+  open(1);
+  Dominoes_player* s = seats().front();
+  s->hand_list = rules::TileList{};
+  for (int i = 0; i < 3; ++i) s->hand_list.push_back(rules::Tile::fromIndex(i));
+  const Rect one = s->handRowBox();
+  s->hand_list.push_back(rules::Tile::fromIndex(3));
+  EXPECT_DOUBLE_EQ(s->handRowBox().w - one.w, Dominoes_player::kRowStep);
+}
+
+// The boneyard panel opens over the table area, so a line below the area stays clear of it.
+TEST_F(Table, TheObjectiveLineLiesBetweenTheTableAreaAndTheHandStrip) {
+  const Dominoes_controller& c = open(1);
+  client.frames(60);
+  const Canvas& canvas = client->canvas();
+  const double half = canvas.textHeight(Trans(c.objectiveKey()), normalText(canvas)) / 2;
+  ASSERT_TRUE(c.dominoes_bbox_bottom_gui.has_value());
+  EXPECT_GT(c.objectiveY() - half, *c.dominoes_bbox_bottom_gui);
+  int tiles = 0;
+  client->world().each<Dominoe_hand>([&](Dominoe_hand& h) {
+    ++tiles;
+    EXPECT_LT(c.objectiveY() + half, h.boundingBox().y) << h.dominoe.text();
+  });
+  EXPECT_EQ(tiles, 7);
+}
 
 TEST_F(Table, EachDocumentGivesTheTurnToOneSeatOnly) {
   Dominoes_controller& c = open(3);

@@ -108,8 +108,23 @@ void Game_yourTurn::step() {
   frame = Translator_index();
 }
 
+void Game_yourTurn::leave() {
+  if (paused) {
+    destroy();
+    return;
+  }
+  stopTimer(kLeaveTimer);
+  exit_ = true;
+}
+
+void Game_yourTurn_leaveAll() {
+  Game::current().world().each<Game_yourTurn>([](Game_yourTurn& sign) { sign.leave(); });
+}
+
 void Game_blockedGame::create() {
   Game_vizual_inOut::create();
+  // The blocked sign takes the centre alone.
+  game().world().each<Game_yourTurn>([](Game_yourTurn& sign) { sign.destroy(); });
   if (Ref<Dominoes_controller> controller = Dominoes_controller_get()) {
     for (const std::string& uid : controller->list_order) {
       const Dominoes_player* seat = controller->seatOf(uid).get();

@@ -69,9 +69,16 @@ class Game_yourTurn : public Game_vizual_inOut {
   void create() override;
   void step() override;
 
+  // The turn it announces is over: a sign that has not entered yet never does, a shown one
+  // slides out at once.
+  void leave();
+
  protected:
   void onEnter() override;
 };
+
+// Every your-turn sign leaves: the local turn is over.
+void Game_yourTurn_leaveAll();
 
 // No one can play: a still pass sign at every seat, fading after 1 second; once this sign has slid
 // out the blocked-game points pop-up opens.
