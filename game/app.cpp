@@ -16,7 +16,6 @@
 #include "game/match/match_autoplay.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/gallery_screen.h"
-#include "game/screens/placeholder_screen.h"
 #include "game/screens/screen_names.h"
 #include "game/profile/game_init.h"
 #include "game/settings.h"
@@ -60,7 +59,6 @@ int runClient(const CommandLine& line) {
   // Services that serve every screen.
   game.create<Analytics_setCurrentScreen>(0, 0);
   game.create<Screenshot>(0, 0);
-  addPlaceholderScreen(game);
   addClientScreens(game);
   Gallery_addPopupPages(game);
   addGalleryScreen(game);
