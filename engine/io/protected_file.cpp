@@ -23,8 +23,8 @@ void logProblem(std::string_view name, const char* problem) {
 
 nlohmann::json dataOf(const KeyValueMap& map) {
   nlohmann::json data = nlohmann::json::object();
-  for (const auto& [key, value] : map.values()) {
-    std::visit([&data, &key](const auto& v) { data[key] = v; }, value);
+  for (const auto& entry : map.values()) {
+    std::visit([&data, &key = entry.first](const auto& v) { data[key] = v; }, entry.second);
   }
   return data;
 }

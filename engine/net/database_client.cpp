@@ -22,8 +22,7 @@ std::optional<std::string> bodyOf(const nlohmann::json& value) {
 }  // namespace
 
 DatabaseClient::DatabaseClient(Game& game)
-    : game_(game),
-      pump_(game.service<NetPump>()),
+    : pump_(game.service<NetPump>()),
       main_(serviceBase(game.settings(), "database_url", "/db/main")),
       games_(serviceBase(game.settings(), "games_database_url", "/db/games")),
       calls_(game, game.service<AuthClient>(), AsyncKind::Database, "database"),

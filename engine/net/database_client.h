@@ -68,7 +68,6 @@ class DatabaseClient final : public NetPumped {
                  std::string_view path, std::string body, bool exclusive,
                  std::string_view query = {}, TokenCalls::Finish finish = {});
 
-  Game& game_;
   NetPump& pump_;
   std::string main_;
   std::string games_;
