@@ -1,5 +1,7 @@
 #include "game/ui/attached_parrent.h"
 
+#include "engine/core/world.h"
+
 namespace qv::game {
 
 void attached_parrent::create() { xscale = yscale = 0.5; }
