@@ -1,5 +1,5 @@
-// Random sequences of legal and illegal moves and draws, played through the one path of a match
-// (move -> next document -> received state). After every step each of the 28 tiles lies in one
+// Random sequences of legal and illegal moves and draws, played as an online match plays them
+// (move -> next document -> received state) or as the CPU's (applied, then settled). After every step each of the 28 tiles lies in one
 // place only: a hand, the board or the boneyard; a refused move or draw changes nothing; an
 // applied move passes the turn to the next seat.
 
@@ -47,7 +47,7 @@ class PlayedMatch {
     const TileList valid = Dominoes_getValid(state_, state_.seats[seat()].hand);
     if (valid.empty()) {
       const TileList boneyard = Dominoes_getBoneyard(state_, random_);
-      if (boneyard.empty()) return apply(Move::pass(seat()));
+      if (boneyard.empty()) return apply(Move::pass(seat()), input.ConsumeBool());
       FUZZ_CHECK(Dominoes_draw(state_, seat(), boneyard[0]), "a tile of the boneyard cannot be drawn");
       ++dealt_;
       checkConserved();
@@ -59,7 +59,8 @@ class PlayedMatch {
       if (!Dominoes_moveRefusal(state_, Move::play(seat(), tile, key))) keys.push_back(key);
     }
     FUZZ_CHECK(!keys.empty(), "a playable tile fits no line");
-    return apply(Move::play(seat(), tile, keys[input.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)]));
+    const LineKey key = keys[input.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)];
+    return apply(Move::play(seat(), tile, key), input.ConsumeBool());
   }
 
   bool playAnyMove(FuzzedDataProvider& input) {
@@ -67,7 +68,7 @@ class PlayedMatch {
     move.seat = input.ConsumeIntegralInRange(-1, kMaxSeats);
     if (input.ConsumeBool()) move.tile = Tile::fromIndex(input.ConsumeIntegralInRange(0, kTileCount - 1));
     move.key = kLineKeys[input.ConsumeIntegralInRange(0, kLineCount - 1)];
-    if (!Dominoes_moveRefusal(state_, move)) return apply(move);
+    if (!Dominoes_moveRefusal(state_, move)) return apply(move, input.ConsumeBool());
     MatchState after = state_;
     FUZZ_CHECK(!Dominoes_applyMove(after, move).applied, "a refused move was applied");
     FUZZ_CHECK(after.sameGame(state_), "a refused move changed the match");
@@ -87,20 +88,31 @@ class PlayedMatch {
     checkConserved();
   }
 
-  bool apply(const Move& move) {
+  // Half the moves go the way of an online match (the next document, then received), the others
+  // the way the CPU's do (applied to the state, then settled); both must agree on every check.
+  EndCheck applyAndSettle(const Move& move, bool viaDocument) {
+    if (!viaDocument) {
+      FUZZ_CHECK(Dominoes_applyMove(state_, move).applied, "an accepted move was not applied");
+      return Dominoes_settle(state_);
+    }
     const auto next = Dominoes_Move(state_, move);
     FUZZ_CHECK(next.ok(), "an accepted move made no document");
     const auto got = Dominoes_recv(state_, next->document);
     FUZZ_CHECK(got.ok(), "the document of an accepted move is refused");
     state_ = got->state;
+    return got->end;
+  }
+
+  bool apply(const Move& move, bool viaDocument) {
+    const EndCheck end = applyAndSettle(move, viaDocument);
     checkConserved();
-    switch (got->end.end) {
+    switch (end.end) {
       case HandEnd::NextTurn:
         FUZZ_CHECK(state_.playerTurn == (move.seat + 1) % state_.seatCount, "the turn did not pass to the next seat");
-        FUZZ_CHECK(got->end.seat == state_.playerTurn, "the end check names another seat than the turn holder");
+        FUZZ_CHECK(end.seat == state_.playerTurn, "the end check names another seat than the turn holder");
         return true;
       case HandEnd::RoundEnded:
-        state_ = Dominoes_Fives_newRoundState(state_, got->end.seat, random_);
+        state_ = Dominoes_Fives_newRoundState(state_, end.seat, random_);
         dealt_ = std::popcount(qv::fuzz::Fuzz_checkTilesApart(state_));
         checkConserved();
         return state_.isSeat(state_.playerTurn);
