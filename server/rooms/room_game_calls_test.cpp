@@ -102,10 +102,31 @@ TEST_F(GameCalls, AStartedRoomOutlivesItsSilentViewersWhileTheGameLives) {
   EXPECT_EQ(gameCall("onlineRoom_game_chat", a_, {{"msg", "still here"}}).status, 200);
 }
 
+TEST_F(GameCalls, JumpTurnFollowsTheSeatsFixedAtTheStart) {
+  // The turn holder may write any document, "order" included; the turn still goes round the
+  // seats the game started with.
+  Json data = node()["data"];
+  data["order"] = {a_.uid, c_.uid, b_.uid};
+  ASSERT_EQ(db("PUT", "games", room_ + "/data", a_.idToken, data.dump()).status, 200);
+  advance(11000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", c_, {{"newPlayerTurn", c_.uid}}).status, 409);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", c_, {{"newPlayerTurn", b_.uid}}).status, 200);
+  EXPECT_EQ(node()["data"]["playerTurn"], b_.uid);
+}
+
+TEST_F(GameCalls, TheSeatsOutliveARestart) {
+  stopServer();
+  startServer();
+  advance(11000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", b_, {{"newPlayerTurn", b_.uid}}).status, 200);
+}
+
 TEST(NextTurn, SkipsSeatsWithoutAKey) {
-  const Json node = Json::parse(R"({"data":{"order":{"0":"A","1":"B","2":"C"}}})");
-  const auto order = gameOrder(node);
-  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+  const std::vector<std::string> order = {"A", "B", "C"};
   EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1,"C":1})"), "A"), "C");
   EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1})"), "A"), "A");
   EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1,"B":1})"), "X"), "A");

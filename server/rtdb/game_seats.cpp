@@ -1,0 +1,62 @@
+#include "server/rtdb/game_seats.h"
+
+#include "server/core/json_text.h"
+#include "server/core/log.h"
+
+#include <algorithm>
+
+namespace quorvel::server {
+
+void GameSeats::createSchema(Sqlite& db) {
+  db.exec("CREATE TABLE IF NOT EXISTS game_seats (room TEXT PRIMARY KEY, seats TEXT NOT NULL)");
+}
+
+void GameSeats::load(Sqlite& db) {
+  Statement& rows = db.prepare("SELECT room, seats FROM game_seats");
+  while (rows.step()) {
+    const auto seats = parseJson(rows.text(1), 2);
+    std::vector<std::string> order;
+    const bool valid = seats && seats->is_array() &&
+                       std::all_of(seats->begin(), seats->end(), [&](const Json& uid) {
+                         if (!uid.is_string()) return false;
+                         order.push_back(uid.get<std::string>());
+                         return true;
+                       });
+    if (!valid) {
+      logLine("rtdb: skipped the damaged seats of game " + rows.text(0));
+      continue;
+    }
+    seats_[rows.text(0)] = std::move(order);
+  }
+  rows.reset();
+}
+
+const std::vector<std::string>& GameSeats::of(const std::string& room) const {
+  static const std::vector<std::string> kNone;
+  const auto it = seats_.find(room);
+  return it == seats_.end() ? kNone : it->second;
+}
+
+bool GameSeats::holds(const std::string& room, const std::string& uid) const {
+  const auto& seats = of(room);
+  return std::find(seats.begin(), seats.end(), uid) != seats.end();
+}
+
+void GameSeats::set(const std::string& room, std::vector<std::string> seats) {
+  writer_.write([room, text = toText(Json(seats))](Sqlite& db) {
+    db.prepare("INSERT OR REPLACE INTO game_seats (room, seats) VALUES (?1, ?2)")
+        .bind(1, room)
+        .bind(2, text)
+        .run();
+  });
+  seats_[room] = std::move(seats);
+}
+
+void GameSeats::forget(const std::string& room) {
+  if (seats_.erase(room) == 0) return;
+  writer_.write([room](Sqlite& db) {
+    db.prepare("DELETE FROM game_seats WHERE room = ?1").bind(1, room).run();
+  });
+}
+
+}  // namespace quorvel::server
