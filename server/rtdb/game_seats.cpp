@@ -1,9 +1,9 @@
 #include "server/rtdb/game_seats.h"
 
-#include "server/core/json_text.h"
 #include "server/core/log.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace quorvel::server {
 
@@ -57,6 +57,33 @@ void GameSeats::forget(const std::string& room) {
   writer_.write([room](Sqlite& db) {
     db.prepare("DELETE FROM game_seats WHERE room = ?1").bind(1, room).run();
   });
+}
+
+std::vector<std::string> seatsOfUnrecordedGame(const Json& node) {
+  const auto data = node.find("data");
+  const auto players = node.find("players");
+  if (data == node.end() || !data->is_object() || players == node.end() ||
+      !players->is_object()) {
+    return {};
+  }
+  const auto order = data->find("order");
+  if (order == data->end() || !order->is_object()) return {};
+  std::vector<std::pair<long, std::string>> seats;
+  for (const auto& [key, uid] : order->items()) {
+    long index = 0;
+    const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+    if (ec != std::errc() || end != key.data() + key.size() || !uid.is_string() ||
+        !players->contains(uid.get<std::string>())) {
+      continue;
+    }
+    seats.emplace_back(index, uid.get<std::string>());
+  }
+  std::sort(seats.begin(), seats.end());
+  std::vector<std::string> out;
+  for (auto& [index, uid] : seats) {
+    if (std::find(out.begin(), out.end(), uid) == out.end()) out.push_back(std::move(uid));
+  }
+  return out;
 }
 
 }  // namespace quorvel::server

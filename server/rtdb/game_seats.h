@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/core/json_text.h"
 #include "server/sqlite/durable_writer.h"
 
 #include <string>
@@ -37,5 +38,10 @@ class GameSeats {
   DurableWriter& writer_;
   std::unordered_map<std::string, std::vector<std::string>> seats_;
 };
+
+// The seats of a game node started before seats were recorded: the ids of its "data/order"
+// (stored form) in seat order that still have a key under "players". Players cannot add keys
+// there, so an id slipped into the order is left out.
+std::vector<std::string> seatsOfUnrecordedGame(const Json& node);
 
 }  // namespace quorvel::server

@@ -1,5 +1,6 @@
 #include "server/rtdb/realtime_database.h"
 
+#include "server/core/log.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/rtdb_store.h"
 #include "server/rtdb/sse_event.h"
@@ -39,6 +40,20 @@ void RealtimeDatabase::load(Sqlite& db) {
                     trees_[static_cast<std::size_t>(instance)]);
   }
   seats_.load(db);
+  recordUnrecordedSeats();
+}
+
+void RealtimeDatabase::recordUnrecordedSeats() {
+  const Json& games = tree(Instance::Games).root();
+  if (!games.is_object()) return;
+  for (const auto& [room, node] : games.items()) {
+    if (!seats_.of(room).empty()) continue;
+    auto seats = seatsOfUnrecordedGame(node);
+    if (seats.empty()) continue;
+    logLine("rtdb: game " + room + " had no recorded seats; kept its " +
+            std::to_string(seats.size()) + " present players as its seats");
+    seats_.set(room, std::move(seats));
+  }
 }
 
 void RealtimeDatabase::startGame(const std::string& room, std::vector<std::string> seats,

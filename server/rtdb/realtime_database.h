@@ -68,6 +68,8 @@ class RealtimeDatabase {
   };
 
   void persist(Instance instance, const std::vector<Change>& changes);
+  // Games started before seats were recorded get them once, from what the node still holds.
+  void recordUnrecordedSeats();
   // A game node that is gone takes its seats with it.
   void forgetEndedGames(const std::vector<Change>& changes);
   std::shared_ptr<const std::string> eventFor(const Listener& listener, const DbPath& base,
