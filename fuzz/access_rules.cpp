@@ -1,22 +1,55 @@
-// The access rules on any stored tree, location, caller and value. A write the rules allow never
-// touches another user's record or a user's "country", and in a game node never changes another
-// player's presence; nothing is read or written by a caller without an id or at the root.
+// The access rules on any stored database, location, caller, value and time. A write the rules
+// allow never touches another user's record or a user's "country", and in a game node never
+// changes another player's presence; nothing is read or written by a caller without an id or at
+// the root; and what a player writes into a game's "data" never changes who may read the game.
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <boost/asio/io_context.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "server/core/json_text.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/data_tree.h"
 #include "server/rtdb/db_path.h"
+#include "server/rtdb/realtime_database.h"
+#include "server/sqlite/durable_writer.h"
+#include "server/sqlite/sqlite.h"
 
 using namespace quorvel::server;
 
 namespace {
+
+constexpr std::int64_t kNowMs = 1767225600000;
+
+struct Database {
+  boost::asio::io_context io;
+  Sqlite sqlite{":memory:"};
+  DurableWriter writer{sqlite, io.get_executor(), [](const std::string&) { std::abort(); }};
+  RealtimeDatabase db{writer, io.get_executor()};
+  AccessRules rules{db};
+
+  Database() {
+    RealtimeDatabase::createSchema(sqlite);
+    writer.start();
+  }
+
+  void replace(Instance instance, Json stored) {
+    db.apply(instance, DbPath(), {{DbPath(), std::move(stored)}}, false);
+    io.restart();
+    io.poll();
+  }
+};
+
+Database& database() {
+  static Database* d = new Database();
+  return *d;
+}
 
 Json storedFrom(const std::string& text) {
   const auto parsed = parseJson(text, 16);
@@ -45,39 +78,61 @@ void checkGameWrite(const DataTree& before, const DataTree& after, const DbPath&
   const Json* was = before.find(node);
   FUZZ_CHECK(was != nullptr && AccessRules::hasPresenceKey(*was, uid), "a caller outside the game wrote to it");
   FUZZ_CHECK(without(before, DbPath(), node) == without(after, DbPath(), node), "a write reached another game node");
-  const Json* now = after.find(node);
-  if (!now) return;  // the last player removed the node
-  const DbPath ownPresence = DbPath({"players", uid});
-  FUZZ_CHECK(without(before, node.child("players"), node.joined(ownPresence)) ==
-                 without(after, node.child("players"), node.joined(ownPresence)),
+  if (!after.find(node)) return;  // the last player removed the node
+  const DbPath ownPresence = node.child("players").child(uid);
+  FUZZ_CHECK(without(before, node.child("players"), ownPresence) == without(after, node.child("players"), ownPresence),
              "a write changed another player's presence");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Database& d = database();
   FuzzedDataProvider input(data, size);
   const Instance instance = input.ConsumeBool() ? Instance::Main : Instance::Games;
+  const std::int64_t nowMs = kNowMs + input.ConsumeIntegralInRange<std::int64_t>(-20000, 20000);
   const std::string uid = input.ConsumeRandomLengthString(16);
+  const bool seated = input.ConsumeBool();
   std::string error;
   const auto path = DbPath::parse(input.ConsumeRandomLengthString(64), false, &error);
   const Json value = storedFrom(input.ConsumeRandomLengthString(512));
-  DataTree tree;
-  tree.set(DbPath(), storedFrom(input.ConsumeRemainingBytesAsString()));
+  d.replace(Instance::Main, nullptr);
+  d.replace(Instance::Games, nullptr);
+  const Json tree = storedFrom(input.ConsumeRemainingBytesAsString());
   if (!path) return 0;
+  if (instance == Instance::Games && seated && !path->isRoot() && tree.is_object() && tree.contains((*path)[0])) {
+    d.db.startGame((*path)[0], {uid}, tree[(*path)[0]]);
+    d.io.restart();
+    d.io.poll();
+  } else {
+    d.replace(instance, tree);
+  }
 
-  const bool readable = AccessRules::canRead(instance, *path, uid, tree);
-  const bool writable = AccessRules::canWrite(instance, *path, value, uid, tree);
+  const bool readable = d.rules.canRead(instance, *path, uid);
+  const bool writable = d.rules.canWrite(instance, *path, value, uid, nowMs);
   if (uid.empty() || path->isRoot()) {
     FUZZ_CHECK(!readable && !writable, "a caller without an id, or the root, passed the rules");
+    return 0;
   }
-  if (!writable) return 0;
-  DataTree after = tree;
-  after.set(*path, value);
-  if (instance == Instance::Main) {
-    checkMainWrite(tree, after, *path, uid);
-  } else {
-    checkGameWrite(tree, after, *path, uid);
+  if (writable) {
+    const DataTree& before = d.db.tree(instance);
+    DataTree after = before;
+    after.set(*path, value);
+    if (instance == Instance::Main) {
+      checkMainWrite(before, after, *path, uid);
+    } else {
+      checkGameWrite(before, after, *path, uid);
+    }
+  }
+  if (instance == Instance::Games && d.db.tree(instance).find(DbPath({(*path)[0]}))) {
+    const DbPath written = DbPath({(*path)[0], "data"});
+    Json claims = Json::object();
+    claims["order"] = Json{{"0", uid}};
+    claims["playerTurn"] = uid;
+    d.db.apply(Instance::Games, written, {{written, claims}}, false);
+    d.io.restart();
+    d.io.poll();
+    FUZZ_CHECK(d.rules.canRead(instance, *path, uid) == readable, "what a game's data says changed who may read it");
   }
   return 0;
 }

@@ -28,7 +28,8 @@ void checkRecord(std::string_view text, std::optional<Rules> rules) {
 
   const Board rerooted = Dominoes_reroot(board.value());
   FUZZ_CHECK(qv::fuzz::Fuzz_tilesOfLines(rerooted) == tiles, "re-rooting changed the tiles on the board");
-  FUZZ_CHECK(!Dominoes_needsReroot(rerooted), "a re-rooted record still needs re-rooting");
+  Board again = rerooted;
+  FUZZ_CHECK(!Board_reroot(again), "a re-rooted record was re-rooted once more");
   FUZZ_CHECK(Board_fromText(Board_toText(rerooted), rules).ok(), "a re-rooted record is refused");
 }
 

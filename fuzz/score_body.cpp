@@ -1,7 +1,8 @@
-// Score-service calls with any body, signed or not. Every call is answered with a status in the
-// service's own form, and no call without a valid signature succeeds. Half the bodies that are JSON
-// objects are signed here (a fresh uuid in the time window and its hash), so the fields past the
-// signature are reached too.
+// Score-service calls with any body, signed or not, from a signed-in player or not. Every call is
+// answered with a status in the service's own form, and none succeeds without a valid signature
+// and a valid id token. Half the bodies that are JSON objects are signed here (a fresh uuid in the
+// time window and its hash), and may name the caller's own ids, so the fields past the signature
+// and the ownership checks are reached too.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "server/auth/accounts.h"
 #include "server/core/clock.h"
 #include "server/core/digest.h"
 #include "server/core/json_text.h"
@@ -49,15 +51,22 @@ struct ScoreWorld {
   Sqlite db{":memory:"};
   DurableWriter writer{db, io.get_executor(), [](const std::string&) { std::abort(); }};
   RequestGate gate{1e12, 1e12};
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(kNowMs);
+  Accounts accounts{writer, clock, "fuzz token key of 32 bytes long!"};
   ScoreBoard board{writer};
   ScoreSignatures signatures{writer, kSecret};
-  ScoreService service{board, signatures, writer, gate, std::make_shared<ManualClock>(kNowMs)};
+  ScoreService service{board, signatures, accounts, writer, gate, clock};
   std::uint64_t uuids = 0;
+  // Two signed-in players, so one can name the other's score user.
+  Accounts::Issued players[2];
 
   ScoreWorld() {
+    Accounts::createSchema(db);
     ScoreBoard::createSchema(db);
     ScoreSignatures::createSchema(db);
     writer.start();
+    players[0] = accounts.signUp();
+    players[1] = accounts.signUp();
   }
 
   // A uuid never used before, at the service's own time.
@@ -85,7 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.path = std::string("/scoreapi2/service/scoreapi/") + input.PickValueInArray(kCalls);
   request.target = request.path;
   request.remoteAddress = "127.0.0.1";
+  const int caller = input.ConsumeIntegralInRange(0, 3);  // 0, 1: a player; 2: no token; 3: a bad one
+  if (caller < 2) request.authorization = "Bearer " + w.players[caller].idToken;
+  if (caller == 3) request.authorization = "Bearer " + w.players[0].idToken + "x";
   const bool sign = input.ConsumeBool();
+  const bool ownIds = input.ConsumeBool();
   request.body = input.ConsumeRemainingBytesAsString();
   bool signedHere = false;
   if (sign) {
@@ -93,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string uuid = w.freshUuid();
       (*body)["uuid"] = uuid;
       (*body)["hash"] = md5Hex(uuid + kSecret);
+      if (ownIds && caller < 2) (*body)["deviceId"] = (*body)["googleId"] = w.players[caller].uid;
       request.body = toText(*body);
       signedHere = true;
     }
@@ -112,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(status && status->is_object() && (*status)["code"].is_number_integer(),
              "a score answer has no status code");
   const int code = (*status)["code"].get<int>();
-  FUZZ_CHECK(code >= 1 && code <= 5, "a score answer has an unknown status code");
+  FUZZ_CHECK(code >= 1 && code <= 7, "a score answer has an unknown status code");
   if (!signedHere) FUZZ_CHECK(code != 1, "an unsigned score call succeeded");
+  if (caller >= 2) FUZZ_CHECK(code != 1, "a score call without a valid id token succeeded");
   return 0;
 }
