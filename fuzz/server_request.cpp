@@ -1,13 +1,14 @@
-// Bytes from a client, straight into one server connection over loopback: whatever arrives, the
+// Bytes from a client, straight into one server connection: whatever arrives, the
 // connection answers with HTTP responses (or nothing) and closes once the client has stopped
 // sending, and each request it hands on is answered once. Behind the connection stands a router
 // that echoes what it was given, and streams a few events to callers that ask for a stream.
 
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstddef>
@@ -51,26 +52,33 @@ class EchoRouter final : public Router {
   int dispatched = 0;
 };
 
-struct Loopback {
+struct Server {
   asio::io_context io;
-  tcp::acceptor acceptor{io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)};
   EchoRouter router;
   std::shared_ptr<SessionRegistry> registry = std::make_shared<SessionRegistry>();
 };
 
-Loopback& loopback() {
-  static Loopback* l = new Loopback();
-  return *l;
+Server& server() {
+  static Server* s = new Server();
+  return *s;
+}
+
+// Both ends of a connection. A local socket pair stands in for TCP: the session only reads and
+// writes its stream, and a million inputs use up no ports.
+void connectedPair(tcp::socket& client, tcp::socket& accepted) {
+  int fds[2];
+  FUZZ_CHECK(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0, "no socket pair");
+  client.assign(tcp::v4(), fds[0]);
+  accepted.assign(tcp::v4(), fds[1]);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Loopback& l = loopback();
+  Server& l = server();
   tcp::socket client(l.io);
-  client.connect(l.acceptor.local_endpoint());
-  client.set_option(asio::socket_base::linger(true, 0));
-  tcp::socket accepted = l.acceptor.accept();
+  tcp::socket accepted(l.io);
+  connectedPair(client, accepted);
   const std::uint64_t id = l.registry->nextId();
   auto session = std::make_shared<HttpSession>(std::move(accepted), l.router, l.registry, id);
   l.registry->add(id, session);
