@@ -1,5 +1,6 @@
 #include "server/core/settings.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/files.h"
 #include "server/core/json_text.h"
 #include "server/core/log.h"
@@ -47,9 +48,10 @@ bool isValidScoreSecret(const std::string& secret) {
 }
 
 std::variant<Settings, std::string> parseSettings(const std::string& text) {
-  const auto parsed = parseJson(text);
-  if (!parsed || !parsed->is_object()) return std::string("settings are not a JSON object");
-  const Json& obj = *parsed;
+  const qv::JsonRead read = qv::readJson(text);
+  if (!read.value) return "settings: " + read.why;
+  if (!read.value->is_object()) return std::string("settings are not a JSON object");
+  const Json& obj = *read.value;
   Settings s;
   for (const auto& error :
        {readText(obj, "score_secret", s.scoreSecret), readText(obj, "default_country", s.defaultCountry),
