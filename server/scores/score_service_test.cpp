@@ -1,4 +1,4 @@
-#include "engine/net/md5_signature.h"
+#include "engine/net/score_hash.h"
 #include "server/core/time_text.h"
 #include "server/scores/score_periods.h"
 #include "server/scores/score_signature.h"
@@ -32,7 +32,7 @@ class ScoreApi : public ServerFixture {
   HttpResult send(const std::string& call, Json body, std::int64_t uuidTimeMs) {
     const std::string uuid = uuidAt(uuidTimeMs, ++serial_);
     body["uuid"] = uuid;
-    body["hash"] = qv::scoreSignature(uuid, kScoreSecret);
+    body["hash"] = qv::scoreHash(uuid, kScoreSecret);
     return httpRequest("POST", url("/scoreapi2/service/scoreapi/" + call), body.dump(),
                        {"Content-Type: application/json", "Accept: application/json"});
   }
@@ -77,14 +77,14 @@ TEST_F(ScoreApi, SignaturesAreChecked) {
 
   Json forged = body;
   forged["uuid"] = uuidAt(clock_->nowMs(), 999);
-  forged["hash"] = qv::scoreSignature(forged["uuid"].get<std::string>(), "another secret!!");
+  forged["hash"] = qv::scoreHash(forged["uuid"].get<std::string>(), "another secret!!");
   const auto bad = httpRequest("POST", url("/scoreapi2/service/scoreapi/addScore"), forged.dump());
   EXPECT_EQ(bad.status, 401);
   EXPECT_EQ(bad.json()["status"]["code"], 3);
 
   Json signedOnce = body;
   signedOnce["uuid"] = uuidAt(clock_->nowMs(), 1000);
-  signedOnce["hash"] = qv::scoreSignature(signedOnce["uuid"].get<std::string>(), kScoreSecret);
+  signedOnce["hash"] = qv::scoreHash(signedOnce["uuid"].get<std::string>(), kScoreSecret);
   EXPECT_EQ(httpRequest("POST", url("/scoreapi2/service/scoreapi/addScore"), signedOnce.dump()).status,
             200);
   EXPECT_EQ(httpRequest("POST", url("/scoreapi2/service/scoreapi/addScore"), signedOnce.dump()).status,

@@ -1,6 +1,6 @@
 #include "server/scores/score_signature.h"
 
-#include "engine/net/md5_signature.h"
+#include "engine/net/score_hash.h"
 #include "server/core/digest.h"
 #include "server/core/time_text.h"
 
@@ -55,7 +55,7 @@ std::optional<std::int64_t> scoreUuidTimeMs(std::string_view uuid) {
 }
 
 bool scoreHashMatches(std::string_view uuid, std::string_view secret, std::string_view hash) {
-  return constantTimeEqual(qv::scoreSignature(uuid, secret), hash);
+  return constantTimeEqual(qv::scoreHash(uuid, secret), hash);
 }
 
 void ScoreSignatures::createSchema(Sqlite& db) {

@@ -1,4 +1,4 @@
-#include "engine/net/md5_signature.h"
+#include "engine/net/score_hash.h"
 
 #include <openssl/evp.h>
 
@@ -23,7 +23,7 @@ std::string md5Hex(std::string_view bytes) {
   return hex;
 }
 
-std::string scoreSignature(std::string_view uuid, std::string_view secret) {
+std::string scoreHash(std::string_view uuid, std::string_view secret) {
   std::string text(uuid);
   text.append(secret);
   return md5Hex(text);

@@ -1,4 +1,4 @@
-#include "engine/net/md5_signature.h"
+#include "engine/net/score_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@ TEST(Md5, KnownDigestsInLowerCaseHex) {
   for (const Case& c : cases) EXPECT_EQ(md5Hex(c.bytes), c.hex) << c.bytes;
 }
 
-TEST(ScoreSignature, IsTheDigestOfTheUuidThenTheSecret) {
+TEST(ScoreHash, IsTheDigestOfTheUuidThenTheSecret) {
   // "ñ" is two bytes: the uuid is hashed as UTF-8 bytes.
   const std::string_view uuid = "20260101040000-ñ1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqq";
-  EXPECT_EQ(scoreSignature(uuid, "Test+Secret/0123"), "e550987711756e0c5151442081a6c933");
-  EXPECT_NE(scoreSignature(uuid, "Test+Secret/0124"), scoreSignature(uuid, "Test+Secret/0123"));
+  EXPECT_EQ(scoreHash(uuid, "Test+Secret/0123"), "e550987711756e0c5151442081a6c933");
+  EXPECT_NE(scoreHash(uuid, "Test+Secret/0124"), scoreHash(uuid, "Test+Secret/0123"));
 }
 
 }  // namespace
