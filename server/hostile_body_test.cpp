@@ -34,7 +34,8 @@ TEST_F(HostileBody, EveryServiceRefusesDeepOrTrailingBodiesAndGoesOn) {
       {"database patch", "PATCH", dbUrl("main", home_, user_.idToken), {}},
       {"database push", "POST", dbUrl("main", home_ + "/list", user_.idToken), {}},
       {"room service", "POST", url("/functions/onlineRoom_create"), json},
-      {"score service", "POST", url("/scoreapi2/service/scoreapi/userLogin"), json},
+      {"score service", "POST", url("/scoreapi2/service/scoreapi/userLogin"),
+       {"Content-Type: application/json", "Authorization: Bearer " + user_.idToken}},
       {"sign-up", "POST", url("/auth/v1/accounts:signUp?key=test"), json},
       {"token refresh", "POST", url("/auth/v1/token?key=test"), json},
   };
