@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/data_folder.h"
 #include "game/art/art_kit.h"
 #include "game/embedded_services.h"

@@ -1,4 +1,4 @@
-#include "engine/core/input.h"
+#include "engine/base/input.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "engine/net/auth_client.h"
+#include "engine/cloud/auth_client.h"
 
 #include <algorithm>
 #include <random>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/protected_file.h"
 #include "engine/net/service_address.h"
-#include "engine/net/service_event.h"
+#include "engine/cloud/service_event.h"
 #include "engine/net/url_text.h"
 #include "engine/sys/clock.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 #include "engine/net/auth_wire.h"
 #include "engine/net/backoff.h"
 #include "engine/net/net_inbox.h"
-#include "engine/net/net_pump.h"
+#include "engine/cloud/net_pump.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
-#include "engine/net/auth_client.h"
+#include "engine/cloud/auth_client.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/io/protected_file.h"
-#include "engine/net/online_test_support.h"
-#include "engine/net/test_tcp_relay.h"
+#include "engine/testing/online_test_support.h"
+#include "engine/testing/test_tcp_relay.h"
 #include "engine/sys/clock.h"
 
 namespace qv::testing {

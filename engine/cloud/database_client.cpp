@@ -1,7 +1,7 @@
-#include "engine/net/database_client.h"
+#include "engine/cloud/database_client.h"
 
 #include "engine/core/game.h"
-#include "engine/net/auth_client.h"
+#include "engine/cloud/auth_client.h"
 #include "engine/net/db_wire.h"
 #include "engine/net/service_address.h"
 #include "engine/net/url_text.h"

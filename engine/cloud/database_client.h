@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/async_event.h"
-#include "engine/net/database_listeners.h"
-#include "engine/net/net_pump.h"
-#include "engine/net/token_calls.h"
+#include "engine/base/async_event.h"
+#include "engine/cloud/database_listeners.h"
+#include "engine/cloud/net_pump.h"
+#include "engine/cloud/token_calls.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "engine/net/database_client.h"
+#include "engine/cloud/database_client.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/net/online_test_support.h"
+#include "engine/testing/online_test_support.h"
 
 namespace qv::testing {
 namespace {

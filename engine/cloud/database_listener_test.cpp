@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/database_client.h"
-#include "engine/net/online_test_support.h"
-#include "engine/net/test_tcp_relay.h"
+#include "engine/cloud/database_client.h"
+#include "engine/testing/online_test_support.h"
+#include "engine/testing/test_tcp_relay.h"
 
 namespace qv::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/net/database_listeners.h"
+#include "engine/cloud/database_listeners.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
-#include "engine/net/auth_client.h"
+#include "engine/base/log.h"
+#include "engine/cloud/auth_client.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_request_check.h"
 #include "engine/net/url_text.h"

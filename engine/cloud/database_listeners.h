@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 #include "engine/net/backoff.h"
 #include "engine/net/listened_stream.h"
 #include "engine/net/net_inbox.h"

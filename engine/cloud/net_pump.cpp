@@ -1,4 +1,4 @@
-#include "engine/net/net_pump.h"
+#include "engine/cloud/net_pump.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/net/service_event.h"
+#include "engine/cloud/service_event.h"
 
 #include "engine/net/http_request_check.h"
 

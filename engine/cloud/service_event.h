@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
-#include "engine/net/storage_client.h"
+#include "engine/cloud/storage_client.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/data_folder.h"
-#include "engine/net/auth_client.h"
+#include "engine/cloud/auth_client.h"
 #include "engine/net/service_address.h"
 #include "engine/net/storage_wire.h"
 #include "engine/net/url_text.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/async_event.h"
-#include "engine/net/net_pump.h"
-#include "engine/net/token_calls.h"
+#include "engine/base/async_event.h"
+#include "engine/cloud/net_pump.h"
+#include "engine/cloud/token_calls.h"
 
 namespace qv {
 

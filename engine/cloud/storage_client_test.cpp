@@ -1,4 +1,4 @@
-#include "engine/net/storage_client.h"
+#include "engine/cloud/storage_client.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/io/data_folder.h"
-#include "engine/net/online_test_support.h"
+#include "engine/testing/online_test_support.h"
 
 namespace qv::testing {
 namespace {

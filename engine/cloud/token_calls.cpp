@@ -1,9 +1,9 @@
-#include "engine/net/token_calls.h"
+#include "engine/cloud/token_calls.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
-#include "engine/net/auth_client.h"
-#include "engine/net/service_event.h"
+#include "engine/base/log.h"
+#include "engine/cloud/auth_client.h"
+#include "engine/cloud/service_event.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 #include "engine/net/http_client.h"
 #include "engine/net/net_inbox.h"
 

@@ -1,4 +1,4 @@
-#include "engine/net/online_test_support.h"
+#include "engine/testing/online_test_support.h"
 
 #include <chrono>
 #include <thread>

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/core/game.h"
-#include "engine/io/scratch_folder.h"
-#include "engine/net/auth_client.h"
-#include "engine/net/database_client.h"
-#include "engine/net/storage_client.h"
+#include "engine/testing/scratch_folder.h"
+#include "engine/cloud/auth_client.h"
+#include "engine/cloud/database_client.h"
+#include "engine/cloud/storage_client.h"
 #include "server/core/clock.h"
 #include "server/embedded_server.h"
 

@@ -1,6 +1,6 @@
-#include "engine/net/test_http_server.h"
+#include "engine/testing/test_http_server.h"
 
-#include "engine/net/test_loopback.h"
+#include "engine/testing/test_loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/net/test_loopback.h"
+#include "engine/testing/test_loopback.h"
 
 namespace qv::testing {
 

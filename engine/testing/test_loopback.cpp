@@ -1,4 +1,4 @@
-#include "engine/net/test_loopback.h"
+#include "engine/testing/test_loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

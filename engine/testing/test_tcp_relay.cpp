@@ -1,4 +1,4 @@
-#include "engine/net/test_tcp_relay.h"
+#include "engine/testing/test_tcp_relay.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/net/test_loopback.h"
+#include "engine/testing/test_loopback.h"
 
 namespace qv::testing {
 namespace {

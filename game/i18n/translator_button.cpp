@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
 #include "game/art/art_kit.h"

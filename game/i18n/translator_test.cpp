@@ -6,7 +6,7 @@
 
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator_button.h"
 #include "game/services/sound_adapter.h"

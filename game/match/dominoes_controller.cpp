@@ -1,7 +1,7 @@
 #include "game/match/dominoes_controller.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/protected_file.h"
 #include "engine/sys/random.h"
 #include "game/i18n/translator.h"

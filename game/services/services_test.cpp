@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/io/data_folder.h"
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 #include "engine/sys/audio.h"
 #include "engine/sys/clock.h"
 #include "engine/sys/dialogs.h"

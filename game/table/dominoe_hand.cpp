@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/art/sound_art.h"
 #include "game/match/dominoes_controller.h"
 #include "game/rules/open_ends.h"

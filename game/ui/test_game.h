@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/game.h"
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 
 namespace qv::game::testing {
 

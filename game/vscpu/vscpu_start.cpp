@@ -1,7 +1,7 @@
 #include "game/vscpu/vscpu_start.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/intent.h"
 #include "game/rules/document.h"
