@@ -16,7 +16,7 @@
 #include "game/match/match_autoplay.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/gallery_screen.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/profile/game_init.h"
 #include "game/settings.h"
 

@@ -1,4 +1,4 @@
-#include "game/table/dominoes_last_move.h"
+#include "game/match/dominoes_last_move.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/table/game_vizual_inout.h"
+#include "game/match/game_vizual_inout.h"
 
 #include <cmath>
 

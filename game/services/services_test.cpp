@@ -19,6 +19,7 @@
 #include "game/services/screenshot.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/popup_wait.h"
+#include "game/ui/sound_switch.h"
 #include "game/ui/test_game.h"
 
 namespace qv::game {

@@ -1,4 +1,4 @@
-#include "game/ui/timestamp.h"
+#include "game/services/timestamp.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,7 +10,6 @@
 
 namespace qv::game {
 
-class Dominoes_controller;
 class Dominoe_game;
 
 // Per game: the laid-out board the entities mirror and the entity of each of its tiles.
@@ -27,17 +26,10 @@ struct Dominoes_laidTiles {
   rules::Board record;
 };
 
-// Brings the table's entities in step with the layout of the record (the work of Dominoes_toGame
-// without the controller).
+// Brings the table's entities in step with the layout of the record: board tile entities where the
+// layout puts tiles, reused for tiles that stay and faded in for new ones, and removed for tiles no
+// longer laid; the start marker while the record is empty. Sends the boneyard panel away.
 Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, const table::LayoutArea& area);
-
-// Lays out the controller's board record (`state.match`, `spinner4`, its table area): board tile
-// entities where the layout puts tiles, reused for tiles that stay and faded in for new ones, and
-// removed for tiles no longer laid; the start marker while the record is empty. Sends the
-// boneyard panel away. Writes the controller's `origin_ins` / `origin_dominoe`, `spinner_ins` /
-// `spinner_dominoe` (kept as they were without a spinner) and stores the re-rooted record back
-// into `state.match`.
-void Dominoes_toGame(Dominoes_controller& controller);
 
 // Swings everything attached beyond the tile by a quarter turn counterclockwise (a tap on the
 // tile), then asks the camera to refit. Lasts until the next layout.

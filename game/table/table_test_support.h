@@ -14,7 +14,7 @@
 #include "engine/core/game.h"
 #include "game/art/art_kit.h"
 #include "game/match/dominoes_controller.h"
-#include "game/match/intent.h"
+#include "game/vscpu/intent.h"
 #include "game/rules/board_json.h"
 #include "game/rules/document.h"
 #include "game/rules/json_text.h"
@@ -24,7 +24,7 @@
 #include "game/table/dominoes_camera.h"
 #include "game/table/table_test_input.h"
 #include "game/screens/client_screens.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/test_game.h"
 

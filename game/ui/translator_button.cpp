@@ -1,4 +1,4 @@
-#include "game/i18n/translator_button.h"
+#include "game/ui/translator_button.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/match/intent.h"
+#include "game/vscpu/intent.h"
 
 #include "engine/core/game.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/game.h"
 #include "engine/base/log.h"
-#include "game/match/dominoes_controller.h"
-#include "game/match/intent.h"
+#include "game/services/game_random_source.h"
+#include "game/vscpu/intent.h"
 #include "game/rules/document.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/services/analytics.h"
 #include "game/vscpu/stage_ladder.h"
 #include "game/vscpu/vscpu_progress.h"
