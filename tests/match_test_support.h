@@ -27,7 +27,7 @@
 #include "game/table/dominoe_hand.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup_system.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 #include "game/vscpu/vscpu_progress.h"
 #include "game/vscpu/vscpu_start.h"
 

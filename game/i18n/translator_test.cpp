@@ -11,7 +11,7 @@
 #include "game/ui/sound_switch.h"
 #include "game/ui/translator_button.h"
 #include "game/services/sound_adapter.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 #include "game/ui/view_scaler_controller.h"
 
 namespace qv::game {

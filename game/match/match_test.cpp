@@ -18,7 +18,7 @@
 #include "game/ui/screen_names.h"
 #include "game/table/dominoe_hand.h"
 #include "game/ui/fonts.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/services/sound_adapter.h"
 #include "game/ui/popup_wait.h"
 #include "game/ui/sound_switch.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

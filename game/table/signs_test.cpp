@@ -11,7 +11,7 @@
 #include "game/table/game_vizual_feature.h"
 #include "game/match/game_vizual_inout.h"
 #include "game/table/game_vizual_one.h"
-#include "game/table/table_test_support.h"
+#include "game/testing/table_test_support.h"
 
 namespace qv::game::testing {
 namespace {

@@ -22,11 +22,11 @@
 #include "game/table/dominoe_game.h"
 #include "game/table/dominoe_hand.h"
 #include "game/table/dominoes_camera.h"
-#include "game/table/table_test_input.h"
+#include "game/testing/table_test_input.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/screen_names.h"
 #include "game/ui/gui_coordinates.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game::testing {
 
