@@ -71,3 +71,22 @@ function(quorvel_refuse_link_cycles)
     _qv_visit(${target} "")
   endforeach()
 endfunction()
+
+# quorvel_link_each_library_alone(): for every static library of the project, a program that takes
+# in the whole library and links nothing but what the library itself names. A library that calls
+# into one it does not link (a folder above it, say) fails here at link time, however the client's
+# own link line happens to order the archives.
+function(quorvel_link_each_library_alone)
+  _qv_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(main ${CMAKE_BINARY_DIR}/link_alone_main.cpp)
+  file(WRITE ${main} "int main() { return 0; }\n")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^qv_")
+      add_executable(${target}_links_alone ${main})
+      target_link_libraries(${target}_links_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+      set_target_properties(${target}_links_alone PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_alone)
+    endif()
+  endforeach()
+endfunction()
