@@ -75,11 +75,15 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
   bool Dominoes_recv(const nlohmann::json& doc);
   bool Dominoes_recv(std::string_view documentText);
 
-  // Every move and pass of every seat comes here: the rules build the next document, which is saved
-  // (against the CPU) and applied at once. A refused move changes nothing: false and a log line.
-  // Tile "" (with key "") is a pass; on the empty board the key is ignored.
-  bool Dominoes_Move(std::string_view tile, std::string_view uid, std::string_view key);
+  // Every move and pass of every seat comes here as a value: the rules build the next document,
+  // which is saved (against the CPU) and applied at once through Dominoes_recv, where documents from
+  // other players meet it. A refused move changes nothing: false and a log line.
   bool Dominoes_Move(const rules::Move& move);
+  // A move given as texts (rules::Dominoes_readMove): tile "" (with key "") is a pass; on the empty
+  // board the key is ignored.
+  bool Dominoes_Move(std::string_view tile, std::string_view uid, std::string_view key);
+  // The player of `uid` passes.
+  bool Dominoes_pass(std::string_view uid);
 
   // The local player drew this tile from the boneyard: it joins the local hand (state and seat) and
   // counts in boneyardDraw. False when the tile cannot be drawn.
@@ -111,9 +115,7 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
   const rules::MatchState& tableState() const override { return state; }
   const std::string& tableLocalUid() const override { return myUid; }
   rules::RandomSource& tableRandom() override { return random_; }
-  bool tableMove(std::string_view tile, std::string_view uid, std::string_view key) override {
-    return Dominoes_Move(tile, uid, key);
-  }
+  bool tableMove(const rules::Move& move) override { return Dominoes_Move(move); }
   bool tableDraw(rules::Tile tile) override { return Dominoes_drawLocal(tile); }
 
  private:
@@ -129,9 +131,9 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
 qv::Ref<Dominoes_controller> Dominoes_controller_get();
 
 // Lays out the controller's board record (`state.match`, `spinner4`, its table area) through the
-// table's board tiles, writes the controller's `origin_ins` / `origin_dominoe`, `spinner_ins` /
-// `spinner_dominoe` (kept as they were without a spinner) and stores the re-rooted record back
-// into `state.match`.
+// table's board tiles and writes the controller's `origin_ins` / `origin_dominoe` and
+// `spinner_ins` / `spinner_dominoe` (kept as they were without a spinner); the match state is only
+// read: the rules re-rooted it when the document was received.
 void Dominoes_toGame(Dominoes_controller& controller);
 
 }  // namespace qv::game

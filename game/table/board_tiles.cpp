@@ -84,11 +84,11 @@ void keepInStep(Dominoes_tableBoard& board) {
 
 }  // namespace
 
-Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, const table::LayoutArea& area) {
+Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area) {
   Game& game = Game::current();
   game.world().each<Dominoe_Boneyard>([](Dominoe_Boneyard& panel) { panel.exit_ = true; });
   Dominoes_tableBoard& board = tableBoard();
-  board.layout = table::Dominoes_toGame(record, spinner4, area);
+  board.layout = table::Dominoes_toGame(state, area);
   keepInStep(board);
   if (board.layout.startMarker) {
     placeStartMarker(area);
@@ -97,7 +97,6 @@ Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, 
   }
   if (board.layout.swings > 0) Dominoes_camera_fit();
   Dominoes_laidTiles out;
-  out.record = board.layout.record;
   out.origin_ins = entityAt(board, board.layout.origin_ins);
   out.spinner_ins = entityAt(board, board.layout.spinner_ins);
   return out;

@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "game/rules/board.h"
+#include "game/rules/match_state.h"
 #include "game/table/board_layout.h"
 
 namespace qv::game {
@@ -18,18 +19,17 @@ struct Dominoes_tableBoard {
   std::array<qv::Ref<Dominoe_game>, rules::kTileCount> tiles{};
 };
 
-// What a layout gives back: the entities of the origin and the spinner (none without one) and the
-// record as laid out, re-rooted at its first double.
+// What a layout gives back: the entities of the origin and the spinner (none without one).
 struct Dominoes_laidTiles {
   qv::Ref<Dominoe_game> origin_ins;
   qv::Ref<Dominoe_game> spinner_ins;
-  rules::Board record;
 };
 
-// Brings the table's entities in step with the layout of the record: board tile entities where the
-// layout puts tiles, reused for tiles that stay and faded in for new ones, and removed for tiles no
-// longer laid; the start marker while the record is empty. Sends the boneyard panel away.
-Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, const table::LayoutArea& area);
+// Brings the table's entities in step with the layout of the match's board record: board tile
+// entities where the layout puts tiles, reused for tiles that stay and faded in for new ones, and
+// removed for tiles no longer laid; the start marker while the record is empty. Sends the boneyard
+// panel away. The match state is read, never written.
+Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area);
 
 // Swings everything attached beyond the tile by a quarter turn counterclockwise (a tap on the
 // tile), then asks the camera to refit. Lasts until the next layout.

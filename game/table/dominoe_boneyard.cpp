@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kUpright = 90;
 
+// Nothing the local player holds or can draw fits: its turn passes.
+void passLocal(TableMatch& match) {
+  match.tableMove(rules::Move::pass(match.tableState().seatOf(match.tableLocalUid())));
+}
+
 }  // namespace
 
 void Dominoe_Boneyard::create() {
@@ -76,7 +81,7 @@ void Dominoe_Boneyard::timer(int slot) {
   // Nothing to draw: the turn passes.
   TableMatch* match = TableMatch_get();
   destroy();
-  if (match) match->tableMove("", match->tableLocalUid(), "");
+  if (match) passLocal(*match);
 }
 
 void Dominoe_Boneyard::step() {
@@ -151,7 +156,7 @@ void Dominoe_Boneyard_bone::drawIntoHand() {
   if (fits) {
     drawn->alpha = Dominoe_hand::kPlayable;
   } else {
-    match->tableMove("", match->tableLocalUid(), "");
+    passLocal(*match);
   }
 }
 

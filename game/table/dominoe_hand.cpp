@@ -108,7 +108,7 @@ void Dominoe_hand::signal(int number) {
   if (number != kPlay || !line_key_request) return;
   TableMatch* match = TableMatch_get();
   if (!match) return;
-  if (!match->tableMove(dominoe.text(), myUid, rules::LineKey_text(*line_key_request))) {
+  if (!match->tableMove(rules::Move::play(match->tableState().seatOf(myUid), dominoe, *line_key_request))) {
     logLine("table", "the move of " + dominoe.text() + " was refused; the tile stays in the hand");
     return;
   }

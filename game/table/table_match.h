@@ -4,9 +4,9 @@
 // into requests through this view alone, which the controller implements.
 
 #include <string>
-#include <string_view>
 
 #include "game/rules/match_state.h"
+#include "game/rules/moves.h"
 #include "game/rules/random.h"
 #include "game/rules/tile.h"
 
@@ -22,8 +22,8 @@ class TableMatch {
   virtual const std::string& tableLocalUid() const = 0;
   // The rules' random numbers (the boneyard's order).
   virtual rules::RandomSource& tableRandom() = 0;
-  // A seat plays a tile at a line key, or passes with tile "" and key ""; false when refused.
-  virtual bool tableMove(std::string_view tile, std::string_view uid, std::string_view key) = 0;
+  // A seat's move (a tile at a line key, or a pass); false when refused.
+  virtual bool tableMove(const rules::Move& move) = 0;
   // The local player drew this tile from the boneyard; false when it cannot be drawn.
   virtual bool tableDraw(rules::Tile tile) = 0;
 };
