@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/test_support.h"
+#include "engine/testing/test_support.h"
 
 namespace qv::game {
 namespace {

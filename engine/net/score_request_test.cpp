@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/net/online_test_support.h"
 #include "engine/net/score_hash.h"
+#include "engine/testing/online_test_support.h"
 
 namespace qv::testing {
 namespace {
