@@ -22,6 +22,7 @@ constexpr std::size_t kHeaderLimit = 16 * 1024;
 // or a trailer. The parser takes a trailer only once all of it has arrived, so this bound is
 // what keeps a trailer from growing without end.
 constexpr std::size_t kReadBufferLimit = kHeaderLimit + 1024;
+constexpr const char* kFieldsTooLarge = "Request header fields too large";
 constexpr std::size_t kMaxQueuedStreamBytes = 8 * 1024 * 1024;
 // Above every route's limit, so a declared length can be refused with 413 after the header.
 constexpr std::uint64_t kLargestBody = 1ULL << 40;
@@ -142,7 +143,7 @@ void HttpSession::readRequest() {
 
 void HttpSession::readMore() {
   const std::size_t room = beast::read_size(buffer_, 64 * 1024);
-  if (room == 0) return rejectEarly(431, "Request header fields too large");
+  if (room == 0) return rejectEarly(431, kFieldsTooLarge);
   stream_.async_read_some(buffer_.prepare(room), [self = shared_from_this()](
                                                      beast::error_code ec, std::size_t bytes) {
     self->guarded([&] { self->onRead(ec, bytes); });
@@ -165,7 +166,7 @@ void HttpSession::parseBuffered() {
       used = parser_->put(buffer_.data(), ec);
     } catch (const std::length_error&) {
       // The parser's field store refuses a field it cannot hold.
-      return rejectEarly(431, "Request header fields too large");
+      return rejectEarly(431, kFieldsTooLarge);
     }
     buffer_.consume(used);
     if (ec == http::error::need_more) break;
@@ -210,7 +211,7 @@ bool HttpSession::isMalformed(beast::error_code ec) {
 }
 
 void HttpSession::onParseError(beast::error_code ec) {
-  if (ec == http::error::header_limit) return rejectEarly(431, "Request header too large");
+  if (ec == http::error::header_limit) return rejectEarly(431, kFieldsTooLarge);
   if (ec == http::error::body_limit) return rejectEarly(413, "Request body too large");
   if (isMalformed(ec)) return rejectEarly(400, "Malformed request");
   shutdown();
@@ -220,7 +221,7 @@ void HttpSession::dispatch() {
   auto message = parser_->release();
   // Trailer fields land beside the header's: together they keep the header's limit.
   if (fieldBytes(message.base()) > kHeaderLimit) {
-    return rejectEarly(431, "Request header fields too large");
+    return rejectEarly(431, kFieldsTooLarge);
   }
   keepAlive_ = message.keep_alive();
   Request request = std::move(pending_);
