@@ -26,6 +26,8 @@ constexpr const char* kFieldsTooLarge = "Request header fields too large";
 constexpr std::size_t kMaxQueuedStreamBytes = 8 * 1024 * 1024;
 // Above every route's limit, so a declared length can be refused with 413 after the header.
 constexpr std::uint64_t kLargestBody = 1ULL << 40;
+// A body (an upload of a few megabytes on a slow link) has this long once its header is in.
+constexpr auto kBodyTime = std::chrono::seconds(60);
 // After an early refusal the rest of the request is read and dropped for a while, so closing
 // does not reset the connection before the client has read the refusal.
 constexpr auto kLingerTime = std::chrono::seconds(2);
@@ -136,7 +138,7 @@ void HttpSession::readRequest() {
   methodName_.clear();
   target_.clear();
   pending_ = Request{};
-  // One deadline for the whole request, so a client trickling bytes cannot hold it open.
+  // One deadline for the whole header, so a client trickling bytes cannot stretch it.
   stream_.expires_after(idleTimeout_);
   parseBuffered();
 }
@@ -192,6 +194,7 @@ bool HttpSession::admitHeader() {
     return false;
   }
   parser_->body_limit(limit);
+  stream_.expires_after(kBodyTime);
   pending_.method = methodOf(header.method());
   pending_.methodName = methodName_;
   pending_.target = target_;
