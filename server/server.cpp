@@ -156,7 +156,7 @@ std::optional<std::string> Server::start() {
   if (auto error = p.http.listen(p.options.host, p.options.port)) return error;
   const Settings& s = p.options.settings;
   const std::string gamesUrl = baseUrl() + "/db/games";
-  p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, p.gate, s);
+  p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, p.gate, p.clock, s);
   p.rtdbHttp = std::make_unique<RtdbHttp>(*p.db, *p.accounts, *p.writer, p.gate, p.clock, s);
   p.storageHttp =
       std::make_unique<StorageHttp>(*p.objects, *p.accounts, *p.writer, p.gate, p.clock);

@@ -23,6 +23,10 @@ struct Settings {
                                               // with no request for this long is closed
   unsigned ioThreads = 1;                     // "io_threads"
   std::int64_t abandonedGameSeconds = 86400;  // "abandoned_game_seconds": game node clean-up
+  // "sign_ups_per_address_per_hour": an installation signs up once and keeps its account, so
+  // even a household or a classroom behind one address needs few; 30 spares them while a
+  // script gets at most 720 accounts a day from one address.
+  double signUpsPerAddressPerHour = 30;
 };
 
 // True for exactly 16 printable ASCII characters.

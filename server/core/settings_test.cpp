@@ -29,7 +29,8 @@ TEST(Settings, RefusesWhatCannotBeRight) {
                            R"({"score_secret":"sixteen chars\u00e9!"})",
                            R"({"requests_per_second":"many"})", R"({"default_country":""})",
                            R"({"io_threads":0})", R"({"max_connections_per_address":0})",
-                           R"({"idle_timeout_seconds":0})", "not json"}) {
+                           R"({"idle_timeout_seconds":0})",
+                           R"({"sign_ups_per_address_per_hour":0})", "not json"}) {
     EXPECT_TRUE(std::holds_alternative<std::string>(parseSettings(text))) << text;
   }
 }

@@ -319,13 +319,12 @@ void RoomService::start(Call& call) {
     return refuse(call, 400, "initData.order must hold exactly the confirmed players");
   }
   if (toText(initData).size() > 256 * 1024) return refuse(call, 400, "initData is too large");
-  const DbPath node({room->id});
   if (auto bad = resolveServerValues(initData, nullptr, call.now)) return refuse(call, 400, *bad);
   if (auto bad = checkWireValue(initData, 2)) return refuse(call, 400, *bad);
   Json players = Json::object();
   for (const auto& uid : *order) players[uid] = call.now;
   Json game = {{"data", toStoredForm(initData)}, {"players", players}};
-  db_.apply(Instance::Games, node, {{node, std::move(game)}}, false);
+  db_.startGame(room->id, *order, std::move(game));
   room->status = "playing";
   rooms_.save(*room);
   ok(call);

@@ -1,5 +1,6 @@
 #include "server/rtdb/realtime_database.h"
 
+#include "server/core/log.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/rtdb_store.h"
 #include "server/rtdb/sse_event.h"
@@ -25,15 +26,41 @@ std::string patchKey(const DbPath& relative) { return relative.indexKey().substr
 RealtimeDatabase::RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_executor dataStrand)
     : writer_(writer),
       dataStrand_(std::move(dataStrand)),
+      seats_(writer),
       listeners_(std::make_shared<ListenerTable>()) {}
 
-void RealtimeDatabase::createSchema(Sqlite& db) { RtdbStore::createSchema(db); }
+void RealtimeDatabase::createSchema(Sqlite& db) {
+  RtdbStore::createSchema(db);
+  GameSeats::createSchema(db);
+}
 
 void RealtimeDatabase::load(Sqlite& db) {
   for (Instance instance : {Instance::Main, Instance::Games}) {
     RtdbStore::load(db, std::string(instanceName(instance)),
                     trees_[static_cast<std::size_t>(instance)]);
   }
+  seats_.load(db);
+  recordUnrecordedSeats();
+}
+
+void RealtimeDatabase::recordUnrecordedSeats() {
+  const Json& games = tree(Instance::Games).root();
+  if (!games.is_object()) return;
+  for (const auto& [room, node] : games.items()) {
+    if (!seats_.of(room).empty()) continue;
+    auto seats = seatsOfUnrecordedGame(node);
+    if (seats.empty()) continue;
+    logLine("rtdb: game " + room + " had no recorded seats; kept its " +
+            std::to_string(seats.size()) + " present players as its seats");
+    seats_.set(room, std::move(seats));
+  }
+}
+
+void RealtimeDatabase::startGame(const std::string& room, std::vector<std::string> seats,
+                                 Json node) {
+  seats_.set(room, std::move(seats));
+  const DbPath at({room});
+  apply(Instance::Games, at, {{at, std::move(node)}}, false);
 }
 
 void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<Write> writes,
@@ -48,6 +75,7 @@ void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<
   }
   if (changes.empty()) return;
   persist(instance, changes);
+  if (instance == Instance::Games) forgetEndedGames(changes);
 
   std::vector<Delivery> deliveries;
   if (instance == Instance::Games) cancelUnreadable(changes, deliveries);
@@ -76,6 +104,17 @@ void RealtimeDatabase::persist(Instance instance, const std::vector<Change>& cha
   writer_.write([name = std::string(instanceName(instance)), rows = std::move(rows)](Sqlite& db) {
     for (const auto& [path, value] : rows) RtdbStore::replace(db, name, path, value);
   });
+}
+
+void RealtimeDatabase::forgetEndedGames(const std::vector<Change>& changes) {
+  const DataTree& games = tree(Instance::Games);
+  for (const auto& c : changes) {
+    if (c.path.isRoot()) {
+      seats_.forgetWhere([&](const std::string& room) { return !games.find(DbPath({room})); });
+    } else if (c.after.is_null() && !games.find(DbPath({c.path[0]}))) {
+      seats_.forget(c.path[0]);
+    }
+  }
 }
 
 std::shared_ptr<const std::string> RealtimeDatabase::eventFor(const Listener& listener,
@@ -131,11 +170,11 @@ void RealtimeDatabase::cancelUnreadable(const std::vector<Change>& changes,
     for (const auto& room : rooms) listeners_->collectWithin(Instance::Games, DbPath({room}), ids);
   }
   static const auto cancel = sseEvent("cancel", nullptr);
-  const DataTree& games = tree(Instance::Games);
+  const AccessRules rules(*this);
   for (const auto id : ids) {
     const Listener* l = listeners_->find(id);
     if (!l || l->instance != Instance::Games) continue;
-    if (AccessRules::canRead(Instance::Games, l->path, l->uid, games)) continue;
+    if (rules.canRead(Instance::Games, l->path, l->uid)) continue;
     out.push_back({l->sink, cancel, true});
     listeners_->remove(id);
   }
