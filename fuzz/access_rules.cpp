@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "engine/net/json_reader.h"
 #include "server/core/json_text.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/data_tree.h"
@@ -52,7 +53,7 @@ Database& database() {
 }
 
 Json storedFrom(const std::string& text) {
-  const auto parsed = parseJson(text, 16);
+  const auto parsed = qv::readJson(text, {.maxDepth = 16}).value;
   return parsed ? toStoredForm(*parsed) : Json(nullptr);
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "engine/cloud/service_event.h"
 #include "engine/net/auth_wire.h"
 #include "engine/net/db_wire.h"
-#include "engine/net/service_event.h"
 #include "engine/net/storage_wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

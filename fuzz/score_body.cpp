@@ -18,7 +18,8 @@
 #include "fuzz/fuzz_check.h"
 #include "server/auth/accounts.h"
 #include "server/core/clock.h"
-#include "server/core/digest.h"
+#include "engine/net/score_hash.h"
+#include "engine/net/json_reader.h"
 #include "server/core/json_text.h"
 #include "server/http/request_gate.h"
 #include "server/scores/score_board.h"
@@ -102,10 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.body = input.ConsumeRemainingBytesAsString();
   bool signedHere = false;
   if (sign) {
-    if (auto body = parseJson(request.body, 8); body && body->is_object()) {
+    if (auto body = qv::readJson(request.body, {.maxDepth = 8}).value; body && body->is_object()) {
       const std::string uuid = w.freshUuid();
       (*body)["uuid"] = uuid;
-      (*body)["hash"] = md5Hex(uuid + kSecret);
+      (*body)["hash"] = qv::scoreHash(uuid, kSecret);
       if (ownIds && caller < 2) (*body)["deviceId"] = (*body)["googleId"] = w.players[caller].uid;
       request.body = toText(*body);
       signedHere = true;
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.io.run_for(std::chrono::milliseconds(5));
   }
   FUZZ_CHECK(answer->got.has_value(), "a score call got no answer");
-  const auto reply = parseJson(answer->got->body, 8);
+  const auto reply = qv::readJson(answer->got->body, {.maxDepth = 8}).value;
   FUZZ_CHECK(reply && reply->is_object(), "a score answer is no JSON object");
   const Json* status = reply->contains("status") ? &(*reply)["status"] : nullptr;
   FUZZ_CHECK(status && status->is_object() && (*status)["code"].is_number_integer(),

@@ -16,9 +16,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "fuzz/fuzz_check.h"
+#include "server/http/connection_caps.h"
 #include "server/http/http_session.h"
+#include "server/http/session_registry.h"
 #include "server/http/router.h"
 
 namespace asio = boost::asio;
@@ -55,7 +58,7 @@ class EchoRouter final : public Router {
 struct Server {
   asio::io_context io;
   EchoRouter router;
-  std::shared_ptr<SessionRegistry> registry = std::make_shared<SessionRegistry>();
+  std::shared_ptr<SessionRegistry> registry = std::make_shared<SessionRegistry>(ConnectionCaps(4, 16, 2));
 };
 
 Server& server() {
@@ -79,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tcp::socket client(l.io);
   tcp::socket accepted(l.io);
   connectedPair(client, accepted);
-  const std::uint64_t id = l.registry->nextId();
-  auto session = std::make_shared<HttpSession>(std::move(accepted), l.router, l.registry, id);
+  const auto slot = l.registry->open("fuzz");
+  FUZZ_CHECK(std::holds_alternative<std::uint64_t>(slot), "an ended session kept its connection slot");
+  const std::uint64_t id = std::get<std::uint64_t>(slot);
+  auto session = std::make_shared<HttpSession>(std::move(accepted), l.router, l.registry, id, std::chrono::seconds(60));
   l.registry->add(id, session);
   session->start();
   std::weak_ptr<HttpSession> watch = session;

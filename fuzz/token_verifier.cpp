@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "server/auth/jwt.h"
+#include "engine/net/json_reader.h"
 #include "server/core/json_text.h"
 
 using namespace quorvel::server;
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t changeAt = input.ConsumeIntegral<std::size_t>();
   const auto changeTo = static_cast<char>(input.ConsumeIntegral<std::uint8_t>());
-  const auto claims = parseJson(input.ConsumeRemainingBytesAsString(), 8);
+  const auto claims = qv::readJson(input.ConsumeRemainingBytesAsString(), {.maxDepth = 8}).value;
   if (!claims || !claims->is_object()) return 0;
 
   std::string token = signJwt(*claims, kKey);

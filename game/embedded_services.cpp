@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "server/embedded_server.h"
 
 namespace qv::game {
