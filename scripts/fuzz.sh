@@ -12,6 +12,7 @@ shift
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 
+scripts/deps.sh
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -41,15 +42,19 @@ for target in "${targets[@]}"; do
   echo "fuzz: $target for ${seconds}s"
   # The targets' own log lines would drown libFuzzer's report: close their stdout and stderr
   # (sanitizer reports still reach the log).
-  if "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -close_fd_mask=3 \
-      -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$target-" \
-      "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+  "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -close_fd_mask=3 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$target-" \
+    "$work" "fuzz/corpus/$target" >"$log" 2>&1 &
+  pid=$!
+  if wait "$pid"; then
     status=ok
   else
     status=FAILED
     failed+=("$target")
     tail -n 40 "$log" >&2
   fi
+  # The scratch folder a target keeps its files in (fuzz/scratch_dir.h).
+  rm -rf "/dev/shm/quorvel-fuzz-$pid" "${TMPDIR:-/tmp}/quorvel-fuzz-$pid"
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   execs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' || echo "?")
   cov=$(grep -Eo 'cov: [0-9]+' <<<"$last" | grep -Eo '[0-9]+' || echo "?")
