@@ -92,7 +92,8 @@ TEST(Signs, ThePlayedTileStartsBigAndSettles) {
   EXPECT_TRUE(played->toScale);
   EXPECT_EQ(played->depth, Dominoe_game::kFrontDepth);
   EXPECT_TRUE(signs<Game_onePlus>(t).empty());
-  ASSERT_TRUE(t.stepUntil([&] { return !played->toScale; }, 60));
+  // It covers its neighbours only briefly: settled within 12 frames (0.4 s).
+  ASSERT_TRUE(t.stepUntil([&] { return !played->toScale; }, 12));
   EXPECT_DOUBLE_EQ(played->xscale, 0.5);
   EXPECT_DOUBLE_EQ(t.boardTile("35")->xscale, 0.5);
 }
