@@ -80,7 +80,7 @@ class ServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("qv-server-process-" + std::to_string(randomNumber() % 1000000000));
+               ("qv-server-process-" + std::to_string(randomNumber().value() % 1000000000));
   }
   void TearDown() override {
     std::error_code ec;
@@ -198,13 +198,14 @@ TEST_F(ServerProcess, KillNineLosesNoAcknowledgedWrite) {
 TEST_F(ServerProcess, OneServerPerDataFolder) {
   EmbeddedServer::Options options;
   options.dataDir = dataDir_;
-  std::string error;
-  auto first = EmbeddedServer::start(options, &error);
-  ASSERT_TRUE(first) << error;
-  EXPECT_FALSE(EmbeddedServer::start(options, &error));
-  EXPECT_NE(error.find("in use"), std::string::npos) << error;
-  first.reset();
-  EXPECT_TRUE(EmbeddedServer::start(options, &error)) << error;
+  auto first = EmbeddedServer::start(options);
+  ASSERT_TRUE(first) << first.error();
+  const auto second = EmbeddedServer::start(options);
+  ASSERT_FALSE(second);
+  EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
+  first->reset();
+  const auto third = EmbeddedServer::start(options);
+  EXPECT_TRUE(third) << third.error();
 }
 
 }  // namespace

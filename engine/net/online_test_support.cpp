@@ -43,9 +43,9 @@ void OnlineTest::startServer() {
   options.dataDir = scratch_.path() / "server";
   options.settings = settings;
   options.clock = serverClock_;
-  std::string error;
-  server_ = quorvel::server::EmbeddedServer::start(options, &error);
-  ASSERT_TRUE(server_) << error;
+  auto started = quorvel::server::EmbeddedServer::start(options);
+  ASSERT_TRUE(started) << started.error();
+  server_ = std::move(*started);
 }
 
 void OnlineTest::TearDown() {

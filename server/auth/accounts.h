@@ -25,8 +25,8 @@ class Accounts {
 
   Accounts(DurableWriter& writer, std::shared_ptr<const Clock> clock, std::string signingKey);
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   struct Issued {
     std::string uid;
@@ -34,7 +34,7 @@ class Accounts {
     std::string refreshToken;
   };
   // A new account; durable once the writer says so.
-  Issued signUp();
+  Result<Issued> signUp();
   // A fresh id token for the owner of `refreshToken`; nullopt for an unknown token.
   std::optional<Issued> refresh(const std::string& refreshToken);
 

@@ -1,5 +1,6 @@
 #include "server/auth/auth_http.h"
 
+#include "server/http/internal_error.h"
 #include "server/http/url.h"
 
 namespace quorvel::server {
@@ -54,12 +55,13 @@ void AuthHttp::signUp(const Request& request, std::shared_ptr<Exchange> exchange
     const auto body = parseJson(request.body, 4);
     if (!body || !body->is_object()) return exchange->reply(authError(400, "INVALID_JSON"));
   }
-  const auto issued = accounts_.signUp();
+  const Result<Accounts::Issued> issued = accounts_.signUp();
+  if (!issued) return exchange->reply(internalError("sign-up: " + issued.error()));
   Response reply = Response::json(200, Json{{"kind", "identitytoolkit#SignupNewUserResponse"},
-                                            {"idToken", issued.idToken},
-                                            {"refreshToken", issued.refreshToken},
+                                            {"idToken", issued->idToken},
+                                            {"refreshToken", issued->refreshToken},
                                             {"expiresIn", "3600"},
-                                            {"localId", issued.uid}});
+                                            {"localId", issued->uid}});
   writer_.whenDurable([exchange, reply = std::move(reply)]() mutable {
     exchange->reply(std::move(reply));
   });

@@ -55,11 +55,12 @@ bool writeFileDurably(const std::filesystem::path& path, const std::string& cont
   return true;
 }
 
-std::optional<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
-                                                  const std::function<std::string()>& make) {
-  if (auto existing = readWholeFile(path)) return existing;
-  std::string fresh = make();
-  if (!writeFileDurably(path, fresh)) return std::nullopt;
+Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
+                                           const std::function<Result<std::string>()>& make) {
+  if (auto existing = readWholeFile(path)) return std::move(*existing);
+  Result<std::string> fresh = make();
+  if (!fresh) return fresh;
+  if (!writeFileDurably(path, *fresh)) return failure("cannot write " + path.string());
   return fresh;
 }
 

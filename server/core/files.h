@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/core/result.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,8 +16,8 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 bool writeFileDurably(const std::filesystem::path& path, const std::string& content);
 
 // The content of a file that holds a secret; when missing, `make` creates it and it is stored.
-// nullopt when the file can be neither read nor created.
-std::optional<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
-                                                  const std::function<std::string()>& make);
+// Fails when the file can be neither read nor created.
+Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
+                                           const std::function<Result<std::string>()>& make);
 
 }  // namespace quorvel::server

@@ -49,18 +49,21 @@ HttpServer::HttpServer(asio::io_context& io, Router& router)
 
 HttpServer::~HttpServer() = default;
 
-std::optional<std::string> HttpServer::listen(const std::string& host, std::uint16_t port) {
+Status HttpServer::listen(const std::string& host, std::uint16_t port) {
   boost::system::error_code ec;
   const auto address = asio::ip::make_address(host, ec);
-  if (ec) return "not an IP address: " + host;
+  if (ec) return failure("not an IP address: " + host);
   const tcp::endpoint endpoint(address, port);
   acceptor_.open(endpoint.protocol(), ec);
   if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) acceptor_.bind(endpoint, ec);
   if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return "cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();
-  port_ = acceptor_.local_endpoint().port();
-  return std::nullopt;
+  const tcp::endpoint bound = ec ? endpoint : acceptor_.local_endpoint(ec);
+  if (ec) {
+    return failure("cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message());
+  }
+  port_ = bound.port();
+  return {};
 }
 
 void HttpServer::start() { accept(); }

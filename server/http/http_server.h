@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/core/result.h"
 #include "server/http/router.h"
 
 #include <boost/asio/io_context.hpp>
@@ -22,8 +23,8 @@ class HttpServer {
   HttpServer(boost::asio::io_context& io, Router& router);
   ~HttpServer();
 
-  // Binds the listening socket; the error text on failure.
-  std::optional<std::string> listen(const std::string& host, std::uint16_t port);
+  // Binds the listening socket.
+  Status listen(const std::string& host, std::uint16_t port);
   std::uint16_t port() const { return port_; }
   void start();
   // Stops accepting and closes every connection.

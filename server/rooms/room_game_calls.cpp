@@ -35,7 +35,7 @@ const Json* RoomService::gameOf(Call& call, Room*& room) {
     return nullptr;
   }
   const Json* node = db_.tree(Instance::Games).find(DbPath({room->id}));
-  if (!node || room->status != "playing") {
+  if (!node || room->status != RoomStatus::Playing) {
     refuse(call, 404, "the room has no game");
     return nullptr;
   }

@@ -9,8 +9,13 @@ constexpr char kAlphabet[] = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijkl
 
 }  // namespace
 
-std::string PushIdGenerator::next(std::int64_t nowMs) {
+Result<std::string> PushIdGenerator::next(std::int64_t nowMs) {
   const bool sameMs = nowMs == lastMs_;
+  Result<std::string> bytes = std::string();
+  if (!sameMs) {
+    bytes = randomBytes(12);
+    if (!bytes) return bytes.failed();
+  }
   lastMs_ = nowMs;
   std::string id(20, ' ');
   std::int64_t t = nowMs;
@@ -19,8 +24,9 @@ std::string PushIdGenerator::next(std::int64_t nowMs) {
     t /= 64;
   }
   if (!sameMs) {
-    const std::string bytes = randomBytes(12);
-    for (std::size_t i = 0; i < 12; ++i) lastRandom_[i] = static_cast<unsigned char>(bytes[i]) % 64;
+    for (std::size_t i = 0; i < 12; ++i) {
+      lastRandom_[i] = static_cast<unsigned char>((*bytes)[i]) % 64;
+    }
   } else {
     int i = 11;
     while (i >= 0 && lastRandom_[static_cast<std::size_t>(i)] == 63) {

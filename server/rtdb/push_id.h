@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/core/result.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,7 +13,8 @@ namespace quorvel::server {
 // millisecond stay ordered by incrementing the random part.
 class PushIdGenerator {
  public:
-  std::string next(std::int64_t nowMs);
+  // Fails only when no random bytes can be had.
+  Result<std::string> next(std::int64_t nowMs);
 
  private:
   std::int64_t lastMs_ = -1;

@@ -27,13 +27,15 @@ RealtimeDatabase::RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_ex
       dataStrand_(std::move(dataStrand)),
       listeners_(std::make_shared<ListenerTable>()) {}
 
-void RealtimeDatabase::createSchema(Sqlite& db) { RtdbStore::createSchema(db); }
+Status RealtimeDatabase::createSchema(Sqlite& db) { return RtdbStore::createSchema(db); }
 
-void RealtimeDatabase::load(Sqlite& db) {
+Status RealtimeDatabase::load(Sqlite& db) {
   for (Instance instance : {Instance::Main, Instance::Games}) {
-    RtdbStore::load(db, std::string(instanceName(instance)),
-                    trees_[static_cast<std::size_t>(instance)]);
+    const Status loaded = RtdbStore::load(db, std::string(instanceName(instance)),
+                                          trees_[static_cast<std::size_t>(instance)]);
+    if (!loaded) return loaded;
   }
+  return {};
 }
 
 void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<Write> writes,
@@ -74,7 +76,10 @@ void RealtimeDatabase::persist(Instance instance, const std::vector<Change>& cha
   rows.reserve(changes.size());
   for (const auto& c : changes) rows.emplace_back(c.path, c.after);
   writer_.write([name = std::string(instanceName(instance)), rows = std::move(rows)](Sqlite& db) {
-    for (const auto& [path, value] : rows) RtdbStore::replace(db, name, path, value);
+    for (const auto& [path, value] : rows) {
+      if (Status s = RtdbStore::replace(db, name, path, value); !s) return s;
+    }
+    return Status();
   });
 }
 

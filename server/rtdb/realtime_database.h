@@ -26,8 +26,8 @@ class RealtimeDatabase {
 
   RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_executor dataStrand);
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   const DataTree& tree(Instance instance) const {
     return trees_[static_cast<std::size_t>(instance)];

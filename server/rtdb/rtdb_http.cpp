@@ -1,5 +1,6 @@
 #include "server/rtdb/rtdb_http.h"
 
+#include "server/http/internal_error.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/server_values.h"
 
@@ -40,9 +41,8 @@ void RtdbHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange
   if (rest.size() < kSuffix.size() || rest.substr(rest.size() - kSuffix.size()) != kSuffix) {
     return exchange->reply(Response::error(400, "Invalid path: the path must end with .json"));
   }
-  std::string error;
-  auto path = DbPath::parse(rest.substr(0, rest.size() - kSuffix.size()), true, &error);
-  if (!path) return exchange->reply(Response::error(400, error));
+  Result<DbPath> path = DbPath::parse(rest.substr(0, rest.size() - kSuffix.size()), true);
+  if (!path) return exchange->reply(Response::error(400, path.error()));
 
   const std::string* token = request.queryValue("auth");
   const auto caller = token ? accounts_.verify(*token) : std::nullopt;
@@ -59,8 +59,9 @@ void RtdbHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange
       if (call.path.size() + 1 > kMaxDbDepth) {
         return call.exchange->reply(Response::error(400, "Invalid path: deeper than 32 levels"));
       }
-      const DbPath child = call.path.child(pushIds_.next(clock_->nowMs()));
-      return put(call, child, true);
+      Result<std::string> name = pushIds_.next(clock_->nowMs());
+      if (!name) return call.exchange->reply(internalError("new child name: " + name.error()));
+      return put(call, call.path.child(std::move(*name)), true);
     }
     case Method::Patch:
       return patch(call);
@@ -112,19 +113,13 @@ std::optional<Json> RtdbHttp::writeBody(Call& call) {
   return body;
 }
 
-std::optional<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instance instance,
-                                           std::string& error) const {
-  if (at.byteLength() > kMaxDbPathBytes) {
-    error = "Invalid path: longer than 768 bytes";
-    return std::nullopt;
-  }
-  if (auto bad = resolveServerValues(value, db_.tree(instance).valueAt(at), clock_->nowMs())) {
-    error = "Invalid data: " + *bad;
-    return std::nullopt;
-  }
-  if (auto bad = checkWireValue(value, at.size())) {
-    error = "Invalid data: " + *bad;
-    return std::nullopt;
+Result<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instance instance) const {
+  if (at.byteLength() > kMaxDbPathBytes) return failure("Invalid path: longer than 768 bytes");
+  const Status resolved =
+      resolveServerValues(value, db_.tree(instance).valueAt(at), clock_->nowMs());
+  if (!resolved) return failure("Invalid data: " + resolved.error());
+  if (Status valid = checkWireValue(value, at.size()); !valid) {
+    return failure("Invalid data: " + valid.error());
   }
   return toStoredForm(value);
 }
@@ -132,9 +127,8 @@ std::optional<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instanc
 void RtdbHttp::put(Call& call, const DbPath& at, bool answerName) {
   auto body = writeBody(call);
   if (!body) return;
-  std::string error;
-  auto stored = prepareValue(std::move(*body), at, call.instance, error);
-  if (!stored) return call.exchange->reply(Response::error(400, error));
+  Result<Json> stored = prepareValue(std::move(*body), at, call.instance);
+  if (!stored) return call.exchange->reply(Response::error(400, stored.error()));
   if (!AccessRules::canWrite(call.instance, at, *stored, call.caller.uid,
                              db_.tree(call.instance))) {
     return call.exchange->reply(Response::error(401, kDenied));
@@ -152,18 +146,17 @@ void RtdbHttp::patch(Call& call) {
   std::vector<DbPath> paths;
   Json echo = Json::object();
   for (auto& [key, value] : body->items()) {
-    std::string error;
-    const auto relative = DbPath::parse(key, false, &error);
-    if (!relative || relative->isRoot()) {
-      return call.exchange->reply(
-          Response::error(400, relative ? "Invalid data: empty key in update" : error));
+    const Result<DbPath> relative = DbPath::parse(key, false);
+    if (!relative) return call.exchange->reply(Response::error(400, relative.error()));
+    if (relative->isRoot()) {
+      return call.exchange->reply(Response::error(400, "Invalid data: empty key in update"));
     }
     const DbPath at = call.path.joined(*relative);
     if (at.size() > kMaxDbDepth) {
       return call.exchange->reply(Response::error(400, "Invalid path: deeper than 32 levels"));
     }
-    auto stored = prepareValue(std::move(value), at, call.instance, error);
-    if (!stored) return call.exchange->reply(Response::error(400, error));
+    Result<Json> stored = prepareValue(std::move(value), at, call.instance);
+    if (!stored) return call.exchange->reply(Response::error(400, stored.error()));
     echo[key] = toWireForm(*stored);
     paths.push_back(at);
     writes.push_back({at, std::move(*stored)});

@@ -43,8 +43,7 @@ class RtdbHttp final : public Service {
   // Parses a write body; answers the error itself and returns nullopt when it is refused.
   std::optional<Json> writeBody(Call& call);
   // The stored form of `value` written at `at`, or the reason it is refused.
-  std::optional<Json> prepareValue(Json value, const DbPath& at, Instance instance,
-                                   std::string& error) const;
+  Result<Json> prepareValue(Json value, const DbPath& at, Instance instance) const;
   void answer(Call& call, Response response);
 
   RealtimeDatabase& db_;

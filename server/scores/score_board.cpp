@@ -7,7 +7,7 @@ namespace {
 
 void saveUser(DurableWriter& writer, const ScoreUser& u) {
   writer.write([u](Sqlite& db) {
-    db.prepare(
+    return db.prepare(
           "INSERT OR REPLACE INTO score_user (user_id, app_id, device_id, google_id, user_name,"
           " user_city, photo_url) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
         .bind(1, u.userId)
@@ -23,31 +23,34 @@ void saveUser(DurableWriter& writer, const ScoreUser& u) {
 
 }  // namespace
 
-void ScoreBoard::createSchema(Sqlite& db) {
-  db.exec(
+Status ScoreBoard::createSchema(Sqlite& db) {
+  Status users = db.exec(
       "CREATE TABLE IF NOT EXISTS score_user (user_id INTEGER PRIMARY KEY, app_id INTEGER NOT NULL,"
       " device_id TEXT NOT NULL, google_id TEXT NOT NULL, user_name TEXT NOT NULL,"
       " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, UNIQUE (app_id, device_id))");
-  db.exec(
+  if (!users) return users;
+  return db.exec(
       "CREATE TABLE IF NOT EXISTS score_points (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL,"
       " points INTEGER NOT NULL, time_ms INTEGER NOT NULL)");
 }
 
-void ScoreBoard::load(Sqlite& db) {
-  Statement& users = db.prepare(
-      "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url"
-      " FROM score_user");
-  while (users.step()) {
-    ScoreUser u{users.integer(0), users.integer(1), users.text(2), users.text(3),
-                users.text(4),    users.text(5),    users.text(6)};
-    byDevice_[{u.appId, u.deviceId}] = u.userId;
-    nextUserId_ = std::max(nextUserId_, u.userId + 1);
-    users_[u.userId] = std::move(u);
-  }
-  users.reset();
-  Statement& points = db.prepare("SELECT user_id, points, time_ms FROM score_points ORDER BY id");
-  while (points.step()) count(points.integer(0), points.integer(1), points.integer(2));
-  points.reset();
+Status ScoreBoard::load(Sqlite& db) {
+  const Status users =
+      db.prepare(
+            "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url"
+            " FROM score_user")
+          .forEachRow([this](const Statement& row) {
+            ScoreUser u{row.integer(0), row.integer(1), row.text(2), row.text(3),
+                        row.text(4),    row.text(5),    row.text(6)};
+            byDevice_[{u.appId, u.deviceId}] = u.userId;
+            nextUserId_ = std::max(nextUserId_, u.userId + 1);
+            users_[u.userId] = std::move(u);
+          });
+  if (!users) return users;
+  return db.prepare("SELECT user_id, points, time_ms FROM score_points ORDER BY id")
+      .forEachRow([this](const Statement& row) {
+        count(row.integer(0), row.integer(1), row.integer(2));
+      });
 }
 
 const ScoreUser& ScoreBoard::login(const ScoreUser& fields) {
@@ -74,7 +77,7 @@ const ScoreUser* ScoreBoard::user(std::int64_t userId) const {
 void ScoreBoard::addPoints(std::int64_t userId, std::int64_t points, std::int64_t atMs) {
   count(userId, points, atMs);
   writer_.write([userId, points, atMs](Sqlite& db) {
-    db.prepare("INSERT INTO score_points (user_id, points, time_ms) VALUES (?1, ?2, ?3)")
+    return db.prepare("INSERT INTO score_points (user_id, points, time_ms) VALUES (?1, ?2, ?3)")
         .bind(1, userId)
         .bind(2, points)
         .bind(3, atMs)

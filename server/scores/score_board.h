@@ -33,8 +33,8 @@ class ScoreBoard {
 
   explicit ScoreBoard(DurableWriter& writer) : writer_(writer) {}
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   // The account of (appId, deviceId), made at the first login; name, city and ids are updated.
   const ScoreUser& login(const ScoreUser& fields);

@@ -27,8 +27,8 @@ class ScoreSignatures {
   ScoreSignatures(DurableWriter& writer, std::string secret)
       : writer_(writer), secret_(std::move(secret)) {}
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   // A valid uuid is remembered at once.
   SignatureVerdict check(const std::string& uuid, const std::string& hash, std::int64_t nowMs);

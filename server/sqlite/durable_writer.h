@@ -19,7 +19,8 @@ namespace quorvel::server {
 // and a burst of writes costs one disk flush.
 class DurableWriter {
  public:
-  using Op = std::function<void(Sqlite&)>;
+  // One write inside the batch's transaction; a failure rolls the whole batch back.
+  using Op = std::function<Status(Sqlite&)>;
   using Done = std::function<void()>;
 
   // `onFatal` is called (from the writer thread) when a batch cannot be committed; the server
@@ -46,6 +47,7 @@ class DurableWriter {
 
   void run();
   bool commit(std::vector<Op>& ops);
+  Status commitOnce(std::vector<Op>& ops);
 
   Sqlite& db_;
   boost::asio::any_io_executor completions_;

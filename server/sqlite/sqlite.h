@@ -1,23 +1,25 @@
 #pragma once
 
+#include "server/core/result.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvel::server {
 
-class SqliteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
+// A prepared statement. The first failure (in preparing or binding) is kept and reported by
+// step() or run(), so a statement can be bound in one chain and checked once:
+//
+//   Status s = db.prepare("INSERT INTO t (a, b) VALUES (?1, ?2)").bind(1, a).bind(2, b).run();
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql);
@@ -25,14 +27,18 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
+  bool prepared() const { return stmt_ != nullptr; }
+
   Statement& bind(int index, std::string_view text);
   Statement& bind(int index, std::int64_t value);
   Statement& bindBlob(int index, std::string_view bytes);
   Statement& bindNull(int index);
 
-  // Runs one step; true while a row is available.
-  bool step();
-  void run();  // runs to completion, discarding rows
+  // Runs to completion, discarding rows, and resets.
+  Status run();
+  // Runs to completion, calling `row` with each row (read it with integer() and text()), and
+  // resets.
+  Status forEachRow(const std::function<void(const Statement&)>& row);
   void reset();
 
   std::int64_t integer(int column) const;
@@ -40,26 +46,36 @@ class Statement {
   bool isNull(int column) const;
 
  private:
+  // One step: true while a row is available, false when done.
+  Result<bool> step();
+  void noteFailure(int rc, std::string_view what);
+
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  std::optional<std::string> failure_;
 };
 
 // One connection to the data folder's database, in WAL mode with full synchronisation so a
 // committed transaction survives a crash of the process or of the machine.
 class Sqlite {
  public:
-  explicit Sqlite(const std::filesystem::path& file);
+  static Result<std::unique_ptr<Sqlite>> open(const std::filesystem::path& file);
   ~Sqlite();
   Sqlite(const Sqlite&) = delete;
   Sqlite& operator=(const Sqlite&) = delete;
 
-  void exec(std::string_view sql);
-  // A prepared statement kept for reuse, reset and ready for binding.
+  Status exec(std::string_view sql);
+  // A prepared statement kept for reuse, reset and ready for binding. When the text cannot be
+  // prepared, the statement returned reports why from step() and run().
   Statement& prepare(const std::string& sql);
 
  private:
+  explicit Sqlite(sqlite3* db) : db_(db) {}
+
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+  // Statements that failed to prepare, kept while callers may hold them.
+  std::vector<std::unique_ptr<Statement>> unprepared_;
 };
 
 }  // namespace quorvel::server
