@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -41,18 +43,23 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-bool writeFileDurably(const std::filesystem::path& path, const std::string& content) {
+Status writeFileDurably(const std::filesystem::path& path, const std::string& content) {
+  const auto failed = [&] {
+    return failure("cannot write " + path.string() + ": " + std::strerror(errno));
+  };
   const std::filesystem::path temp = path.string() + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return failed();
   const bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+  Status status = ok ? Status() : failed();
   ::close(fd);
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (status && ::rename(temp.c_str(), path.c_str()) != 0) status = failed();
+  if (!status) {
     ::unlink(temp.c_str());
-    return false;
+    return status;
   }
   syncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
-  return true;
+  return {};
 }
 
 Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
@@ -60,7 +67,7 @@ Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
   if (auto existing = readWholeFile(path)) return std::move(*existing);
   Result<std::string> fresh = make();
   if (!fresh) return fresh;
-  if (!writeFileDurably(path, *fresh)) return failure("cannot write " + path.string());
+  if (Status written = writeFileDurably(path, *fresh); !written) return written.failed();
   return fresh;
 }
 

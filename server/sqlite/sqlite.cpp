@@ -116,7 +116,6 @@ Result<std::unique_ptr<Sqlite>> Sqlite::open(const std::filesystem::path& file) 
 
 Sqlite::~Sqlite() {
   cache_.clear();
-  unprepared_.clear();
   sqlite3_close(db_);
 }
 
@@ -132,18 +131,15 @@ Status Sqlite::exec(std::string_view sql) {
 }
 
 Statement& Sqlite::prepare(const std::string& sql) {
+  // The texts are the program's own, so one that fails to prepare stays failed: it is kept like
+  // the others and goes on reporting why.
   auto it = cache_.find(sql);
-  if (it != cache_.end()) {
+  if (it == cache_.end()) {
+    it = cache_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+  } else {
     it->second->reset();
-    return *it->second;
   }
-  auto statement = std::make_unique<Statement>(db_, sql);
-  if (!statement->prepared()) {
-    // Not kept for reuse: the next call tries again (the schema may be there by then).
-    unprepared_.push_back(std::move(statement));
-    return *unprepared_.back();
-  }
-  return *cache_.emplace(sql, std::move(statement)).first->second;
+  return *it->second;
 }
 
 }  // namespace quorvel::server

@@ -12,12 +12,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace quorvel::server {
 
 // A prepared statement. The first failure (in preparing or binding) is kept and reported by
-// step() or run(), so a statement can be bound in one chain and checked once:
+// run() or forEachRow(), so a statement can be bound in one chain and checked once:
 //
 //   Status s = db.prepare("INSERT INTO t (a, b) VALUES (?1, ?2)").bind(1, a).bind(2, b).run();
 class Statement {
@@ -26,8 +25,6 @@ class Statement {
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-
-  bool prepared() const { return stmt_ != nullptr; }
 
   Statement& bind(int index, std::string_view text);
   Statement& bind(int index, std::int64_t value);
@@ -66,7 +63,7 @@ class Sqlite {
 
   Status exec(std::string_view sql);
   // A prepared statement kept for reuse, reset and ready for binding. When the text cannot be
-  // prepared, the statement returned reports why from step() and run().
+  // prepared, the statement returned reports why from run() and forEachRow().
   Statement& prepare(const std::string& sql);
 
  private:
@@ -74,8 +71,6 @@ class Sqlite {
 
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
-  // Statements that failed to prepare, kept while callers may hold them.
-  std::vector<std::unique_ptr<Statement>> unprepared_;
 };
 
 }  // namespace quorvel::server

@@ -74,7 +74,7 @@ Result<const StoredObject*> ObjectStore::put(const std::string& name, std::strin
   o.generation = std::max(o.generation + 1, nowMs * 1000);
   o.updatedMs = nowMs;
   writer_.write([path = folder_ / o.file, bytes = std::move(bytes), o](Sqlite& db) {
-    if (!writeFileDurably(path, bytes)) return Status(failure("cannot write " + path.string()));
+    if (Status written = writeFileDurably(path, bytes); !written) return written;
     return db.prepare(
           "INSERT OR REPLACE INTO storage_object (name, file, content_type, size, md5, token,"
           " generation, created_ms, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
