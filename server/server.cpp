@@ -149,7 +149,8 @@ Status Server::start() {
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
                                                 p.clock, s, gamesUrl);
   p.scoreService =
-      std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.writer, p.gate, p.clock);
+      std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
+                                     p.clock);
   p.writer->start();
   p.http.start();
   scheduleHousekeeping();

@@ -45,7 +45,8 @@ Result<Accounts::Issued> Accounts::signUp() {
   uidByRefreshDigest_[digest] = issued.uid;
   refreshDigestByUid_[issued.uid] = digest;
   writer_.write([uid = issued.uid, digest, now = clock_->nowMs()](Sqlite& db) {
-    return db.prepare("INSERT INTO auth_account (uid, refresh_digest, created_ms) VALUES (?1, ?2, ?3)")
+    return db
+        .prepare("INSERT INTO auth_account (uid, refresh_digest, created_ms) VALUES (?1, ?2, ?3)")
         .bind(1, uid)
         .bind(2, digest)
         .bind(3, now)

@@ -57,8 +57,9 @@ Status RtdbStore::replace(Sqlite& db, const std::string& instance, const DbPath&
           .bind(3, at + "0")
           .run();
   if (!droppedBelow || stored.is_null()) return droppedBelow;
-  return insertLeaves(db.prepare("INSERT INTO rtdb_leaf (instance, path, value) VALUES (?1, ?2, ?3)"),
-                      instance, at, stored);
+  Statement& insert =
+      db.prepare("INSERT INTO rtdb_leaf (instance, path, value) VALUES (?1, ?2, ?3)");
+  return insertLeaves(insert, instance, at, stored);
 }
 
 }  // namespace quorvel::server

@@ -9,7 +9,7 @@ void saveUser(DurableWriter& writer, const ScoreUser& u) {
   writer.write([u](Sqlite& db) {
     return db.prepare(
           "INSERT OR REPLACE INTO score_user (user_id, app_id, device_id, google_id, user_name,"
-          " user_city, photo_url) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+          " user_city, photo_url, owner_uid) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
         .bind(1, u.userId)
         .bind(2, u.appId)
         .bind(3, u.deviceId)
@@ -17,6 +17,7 @@ void saveUser(DurableWriter& writer, const ScoreUser& u) {
         .bind(5, u.userName)
         .bind(6, u.userCity)
         .bind(7, u.userPhotoUrl)
+        .bind(8, u.ownerUid)
         .run();
   });
 }
@@ -24,11 +25,23 @@ void saveUser(DurableWriter& writer, const ScoreUser& u) {
 }  // namespace
 
 Status ScoreBoard::createSchema(Sqlite& db) {
-  Status users = db.exec(
+  const Status users = db.exec(
       "CREATE TABLE IF NOT EXISTS score_user (user_id INTEGER PRIMARY KEY, app_id INTEGER NOT NULL,"
       " device_id TEXT NOT NULL, google_id TEXT NOT NULL, user_name TEXT NOT NULL,"
-      " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, UNIQUE (app_id, device_id))");
+      " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, owner_uid TEXT NOT NULL DEFAULT '',"
+      " UNIQUE (app_id, device_id))");
   if (!users) return users;
+  // Databases made before accounts were bound lack the owner; their accounts start unbound.
+  bool hasOwner = false;
+  const Status looked =
+      db.prepare("SELECT COUNT(*) FROM pragma_table_info('score_user') WHERE name = 'owner_uid'")
+          .forEachRow([&](const Statement& row) { hasOwner = row.integer(0) > 0; });
+  if (!looked) return looked;
+  if (!hasOwner) {
+    const Status added =
+        db.exec("ALTER TABLE score_user ADD COLUMN owner_uid TEXT NOT NULL DEFAULT ''");
+    if (!added) return added;
+  }
   return db.exec(
       "CREATE TABLE IF NOT EXISTS score_points (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL,"
       " points INTEGER NOT NULL, time_ms INTEGER NOT NULL)");
@@ -37,11 +50,11 @@ Status ScoreBoard::createSchema(Sqlite& db) {
 Status ScoreBoard::load(Sqlite& db) {
   const Status users =
       db.prepare(
-            "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url"
-            " FROM score_user")
+            "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url,"
+            " owner_uid FROM score_user")
           .forEachRow([this](const Statement& row) {
             ScoreUser u{row.integer(0), row.integer(1), row.text(2), row.text(3),
-                        row.text(4),    row.text(5),    row.text(6)};
+                        row.text(4),    row.text(5),    row.text(6), row.text(7)};
             byDevice_[{u.appId, u.deviceId}] = u.userId;
             nextUserId_ = std::max(nextUserId_, u.userId + 1);
             users_[u.userId] = std::move(u);
@@ -53,20 +66,25 @@ Status ScoreBoard::load(Sqlite& db) {
       });
 }
 
-const ScoreUser& ScoreBoard::login(const ScoreUser& fields) {
+const ScoreUser* ScoreBoard::login(const ScoreUser& fields) {
   const auto key = std::make_pair(fields.appId, fields.deviceId);
   auto found = byDevice_.find(key);
-  if (found == byDevice_.end()) found = byDevice_.emplace(key, nextUserId_++).first;
+  if (found != byDevice_.end()) {
+    const std::string& owner = users_[found->second].ownerUid;
+    if (!owner.empty() && owner != fields.ownerUid) return nullptr;
+  } else {
+    found = byDevice_.emplace(key, nextUserId_++).first;
+  }
   ScoreUser& u = users_[found->second];
   const ScoreUser before = u;
   u = fields;
   u.userId = found->second;
   if (before.userId != u.userId || before.googleId != u.googleId ||
       before.userName != u.userName || before.userCity != u.userCity ||
-      before.userPhotoUrl != u.userPhotoUrl) {
+      before.userPhotoUrl != u.userPhotoUrl || before.ownerUid != u.ownerUid) {
     saveUser(writer_, u);
   }
-  return u;
+  return &u;
 }
 
 const ScoreUser* ScoreBoard::user(std::int64_t userId) const {

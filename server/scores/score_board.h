@@ -19,10 +19,14 @@ struct ScoreUser {
   std::string userName;
   std::string userCity;
   std::string userPhotoUrl;
+  // The sign-in uid the account belongs to; "" for an account kept from before accounts were
+  // bound, until its next login.
+  std::string ownerUid;
 };
 
 // Score-service accounts, keyed by (appId, deviceId), and their points with the time each came
-// in, summed per week, month and in total. Used on the data strand.
+// in, summed per week, month and in total. Each account belongs to the uid that logged it in.
+// Used on the data strand.
 class ScoreBoard {
  public:
   struct Row {
@@ -36,8 +40,10 @@ class ScoreBoard {
   static Status createSchema(Sqlite& db);
   Status load(Sqlite& db);
 
-  // The account of (appId, deviceId), made at the first login; name, city and ids are updated.
-  const ScoreUser& login(const ScoreUser& fields);
+  // The account of (appId, deviceId), made at the first login and bound to fields.ownerUid;
+  // name, city and ids are updated. An account that has no owner yet is bound to this one.
+  // nullptr, and nothing changed, when the account belongs to another uid.
+  const ScoreUser* login(const ScoreUser& fields);
   const ScoreUser* user(std::int64_t userId) const;
   void addPoints(std::int64_t userId, std::int64_t points, std::int64_t atMs);
 

@@ -18,6 +18,29 @@ Response failure(unsigned http, int code, const char* message) {
   return r;
 }
 
+Response notSignedIn() {
+  Response r = failure(401, 6, "Sign-in required: Authorization: Bearer <id token>");
+  r.headers.emplace_back("WWW-Authenticate", "Bearer");
+  return r;
+}
+
+Response notYours() { return failure(403, 7, "Permission denied: not the caller's user"); }
+
+// The caller of "Authorization: Bearer <id token>" (the scheme in any case), when the token is
+// valid and unexpired.
+std::optional<Identity> bearerCaller(const Request& request, const Accounts& accounts) {
+  constexpr std::string_view kScheme = "bearer ";
+  const std::string_view header = request.authorization;
+  if (header.size() <= kScheme.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+    const char c = header[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kScheme[i]) {
+      return std::nullopt;
+    }
+  }
+  return accounts.verify(header.substr(kScheme.size()));
+}
+
 // A whole number given as a JSON number or as a text of digits.
 std::optional<std::int64_t> wholeNumber(const Json& body, const char* key) {
   const auto it = body.find(key);
@@ -58,12 +81,15 @@ Json rowJson(const ScoreBoard::Row& row) {
 }  // namespace
 
 void ScoreService::handle(const Request& request, std::shared_ptr<Exchange> exchange) {
-  if (!gate_.admit(request, "", *exchange)) return;
+  const auto caller = bearerCaller(request, accounts_);
+  if (!gate_.admit(request, caller ? caller->uid : "", *exchange)) return;
   if (request.method != Method::Post) return exchange->reply(failure(405, 2, "Method not allowed"));
   const std::string call = request.path.substr(kPrefix.size());
   if (call != "userLogin" && call != "addScore" && call != "getTopScore") {
     return exchange->reply(failure(404, 2, "Unknown call"));
   }
+  // Before the signature, so a call refused for its token leaves its uuid unused.
+  if (!caller) return exchange->reply(notSignedIn());
   const auto body = parseJson(request.body, 8);
   if (!body || !body->is_object()) return exchange->reply(failure(400, 2, "The body must be a JSON object"));
   const auto uuid = body->find("uuid");
@@ -81,9 +107,9 @@ void ScoreService::handle(const Request& request, std::shared_ptr<Exchange> exch
     case SignatureVerdict::Valid:
       break;
   }
-  if (call == "userLogin") return userLogin(*body, std::move(exchange));
-  if (call == "addScore") return addScore(*body, std::move(exchange));
-  getTopScore(*body, std::move(exchange));
+  if (call == "userLogin") return userLogin(*body, *caller, std::move(exchange));
+  if (call == "addScore") return addScore(*body, *caller, std::move(exchange));
+  getTopScore(*body, *caller, std::move(exchange));
 }
 
 void ScoreService::answer(std::shared_ptr<Exchange> exchange, Json reply) {
@@ -92,7 +118,29 @@ void ScoreService::answer(std::shared_ptr<Exchange> exchange, Json reply) {
   });
 }
 
-void ScoreService::userLogin(const Json& body, std::shared_ptr<Exchange> exchange) {
+const ScoreUser* ScoreService::callersUser(const Json& body, const Identity& caller,
+                                           const char* badFields, Exchange& exchange) {
+  const auto appId = wholeNumber(body, "appId");
+  const auto userId = wholeNumber(body, "userId");
+  if (!appId || !userId) {
+    exchange.reply(failure(400, 2, badFields));
+    return nullptr;
+  }
+  const ScoreUser* u = board_.user(*userId);
+  if (!u || u->appId != *appId) {
+    exchange.reply(failure(200, 5, "Unknown user"));
+    return nullptr;
+  }
+  // An account kept from before binding is refused too, until its owner logs in again.
+  if (u->ownerUid != caller.uid) {
+    exchange.reply(notYours());
+    return nullptr;
+  }
+  return u;
+}
+
+void ScoreService::userLogin(const Json& body, const Identity& caller,
+                             std::shared_ptr<Exchange> exchange) {
   const auto appId = wholeNumber(body, "appId");
   const auto deviceId = shortText(body, "deviceId", 128);
   const auto googleId = shortText(body, "googleId", 128);
@@ -102,20 +150,21 @@ void ScoreService::userLogin(const Json& body, std::shared_ptr<Exchange> exchang
   if (!appId || !deviceId || deviceId->empty() || !googleId || !userName || !userCity || !photo) {
     return exchange->reply(failure(400, 2, "Bad login fields"));
   }
-  const ScoreUser& u =
-      board_.login({0, *appId, *deviceId, *googleId, *userName, *userCity, *photo});
+  // Rankings show googleId, and a client finds its own row by it: both ids are the caller's.
+  if (*deviceId != caller.uid || *googleId != caller.uid) return exchange->reply(notYours());
+  const ScoreUser* u = board_.login(
+      {0, *appId, *deviceId, *googleId, *userName, *userCity, *photo, caller.uid});
+  if (!u) return exchange->reply(notYours());
   Json reply = status(1, "OK");
-  reply.update({{"userId", u.userId},     {"appId", u.appId},       {"deviceId", u.deviceId},
-                {"googleId", u.googleId}, {"userName", u.userName}, {"userCity", u.userCity}});
+  reply.update({{"userId", u->userId},     {"appId", u->appId},       {"deviceId", u->deviceId},
+                {"googleId", u->googleId}, {"userName", u->userName}, {"userCity", u->userCity}});
   answer(std::move(exchange), std::move(reply));
 }
 
-void ScoreService::addScore(const Json& body, std::shared_ptr<Exchange> exchange) {
-  const auto appId = wholeNumber(body, "appId");
-  const auto userId = wholeNumber(body, "userId");
-  if (!appId || !userId) return exchange->reply(failure(400, 2, "Bad score fields"));
-  const ScoreUser* u = board_.user(*userId);
-  if (!u || u->appId != *appId) return exchange->reply(failure(200, 5, "Unknown user"));
+void ScoreService::addScore(const Json& body, const Identity& caller,
+                            std::shared_ptr<Exchange> exchange) {
+  const ScoreUser* u = callersUser(body, caller, "Bad score fields", *exchange);
+  if (!u) return;
   const auto points = wholeNumber(body, "points");
   if (!points || *points < 1 || *points > kMaxPointsPerCall) {
     return exchange->reply(failure(200, 4, "Points must be a whole number from 1 to 100000"));
@@ -124,19 +173,16 @@ void ScoreService::addScore(const Json& body, std::shared_ptr<Exchange> exchange
   answer(std::move(exchange), status(1, "OK"));
 }
 
-void ScoreService::getTopScore(const Json& body, std::shared_ptr<Exchange> exchange) {
-  const auto appId = wholeNumber(body, "appId");
-  const auto userId = wholeNumber(body, "userId");
+void ScoreService::getTopScore(const Json& body, const Identity& caller,
+                               std::shared_ptr<Exchange> exchange) {
   const auto type = body.find("type");
   const auto city = shortText(body, "userCity", 16);
   const auto period = type != body.end() && type->is_string()
                           ? scorePeriodNamed(type->get<std::string>())
                           : std::nullopt;
-  if (!appId || !userId || !period || !city) {
-    return exchange->reply(failure(400, 2, "Bad ranking fields"));
-  }
-  const ScoreUser* u = board_.user(*userId);
-  if (!u || u->appId != *appId) return exchange->reply(failure(200, 5, "Unknown user"));
+  if (!period || !city) return exchange->reply(failure(400, 2, "Bad ranking fields"));
+  const ScoreUser* u = callersUser(body, caller, "Bad ranking fields", *exchange);
+  if (!u) return;
   const auto rows = board_.ranking(*period, *city, clock_->nowMs());
   std::int64_t myPlace = 0;
   for (const auto& row : rows) {

@@ -65,9 +65,8 @@ Status ScoreSignatures::createSchema(Sqlite& db) {
 }
 
 Status ScoreSignatures::load(Sqlite& db) {
-  return db.prepare("SELECT uuid, time_ms FROM score_uuid").forEachRow([this](const Statement& row) {
-    seen_[row.text(0)] = row.integer(1);
-  });
+  return db.prepare("SELECT uuid, time_ms FROM score_uuid")
+      .forEachRow([this](const Statement& row) { seen_[row.text(0)] = row.integer(1); });
 }
 
 SignatureVerdict ScoreSignatures::check(const std::string& uuid, const std::string& hash,
