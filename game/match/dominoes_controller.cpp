@@ -193,7 +193,16 @@ void Dominoes_controller::endOrNextTurn(const rules::EndCheck& end) {
 }
 
 bool Dominoes_controller::Dominoes_Move(std::string_view tile, std::string_view uid, std::string_view key) {
-  auto next = rules::Dominoes_Move(state, tile, uid, key);
+  auto move = rules::Dominoes_readMove(state, tile, uid, key);
+  if (!move) {
+    logLine("match", "a move was refused: " + move.error());
+    return false;
+  }
+  return Dominoes_Move(move.value());
+}
+
+bool Dominoes_controller::Dominoes_Move(const rules::Move& move) {
+  auto next = rules::Dominoes_Move(state, move);
   if (!next) {
     logLine("match", "a move was refused: " + next.error());
     return false;
@@ -203,12 +212,7 @@ bool Dominoes_controller::Dominoes_Move(std::string_view tile, std::string_view 
   return Dominoes_recv(next->document);
 }
 
-bool Dominoes_controller::Dominoes_Move(const rules::Move& move) {
-  const std::string uid = state.isSeat(move.seat) ? state.seats[move.seat].uid : "";
-  const std::string tile = move.tile ? move.tile->text() : "";
-  const std::string key = move.tile ? rules::LineKey_text(move.key) : "";
-  return Dominoes_Move(tile, uid, key);
-}
+bool Dominoes_controller::Dominoes_pass(std::string_view uid) { return Dominoes_Move(rules::Move::pass(state.seatOf(uid))); }
 
 bool Dominoes_controller::Dominoes_drawLocal(rules::Tile tile) {
   const int mine = state.seatOf(myUid);

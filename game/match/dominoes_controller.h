@@ -79,11 +79,15 @@ class Dominoes_controller : public qv::Entity {
   bool Dominoes_recv(const nlohmann::json& doc);
   bool Dominoes_recv(std::string_view documentText);
 
-  // Every move and pass of every seat comes here: the rules build the next document, which is saved
-  // (against the CPU) and applied at once. A refused move changes nothing: false and a log line.
-  // Tile "" (with key "") is a pass; on the empty board the key is ignored.
-  bool Dominoes_Move(std::string_view tile, std::string_view uid, std::string_view key);
+  // Every move and pass of every seat comes here as a value: the rules build the next document,
+  // which is saved (against the CPU) and applied at once through Dominoes_recv, where documents from
+  // other players meet it. A refused move changes nothing: false and a log line.
   bool Dominoes_Move(const rules::Move& move);
+  // A move given as texts (rules::Dominoes_readMove): tile "" (with key "") is a pass; on the empty
+  // board the key is ignored.
+  bool Dominoes_Move(std::string_view tile, std::string_view uid, std::string_view key);
+  // The player of `uid` passes.
+  bool Dominoes_pass(std::string_view uid);
 
   // The local player drew this tile from the boneyard: it joins the local hand (state and seat) and
   // counts in boneyardDraw. False when the tile cannot be drawn.

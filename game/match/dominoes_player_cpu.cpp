@@ -22,7 +22,7 @@ void Dominoes_player_cpu::signal(int number) {
   switch (number) {
     case kPlayBest: playTurn(); break;
     case kPass:
-      if (Dominoes_controller* c = controller()) c->Dominoes_Move("", uid, "");
+      if (Dominoes_controller* c = controller()) c->Dominoes_pass(uid);
       break;
     default: Dominoes_player::signal(number); break;
   }

@@ -55,7 +55,7 @@ void Dominoes_player_you::playTurn() {
   if (c->boneyard()) {
     game().create<Dominoe_Boneyard>(0, 0);
   } else {
-    c->Dominoes_Move("", uid, "");
+    c->Dominoes_pass(uid);
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/core/game.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
@@ -16,6 +19,7 @@
 #include "game/rules/json_text.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/screen_names.h"
+#include "game/table/dominoe_game.h"
 #include "game/table/dominoe_hand.h"
 #include "game/ui/fonts.h"
 #include "game/ui/test_game.h"
@@ -203,6 +207,127 @@ TEST_F(Table, ARefusedDocumentChangesNothing) {
   EXPECT_EQ(c.document, before);
   EXPECT_EQ(seats().size(), 3u);
 }
+
+// One move three ways: made here as a value, made here as texts, and arriving from another player
+// as a document text. Each comes from the same start document and must leave the controller in the
+// same state with the same table.
+struct SameMoveCase {
+  const char* name;
+  rules::Rules rules;
+  const char* record;
+  std::vector<const char*> localHand;
+  std::vector<const char*> otherHand;
+  std::vector<const char*> draws;  // tiles the local player draws before the move
+  const char* tile;                // "" for a pass
+  const char* key;
+  // After the move: the spinner's text ("" for none) and the local seat's points.
+  const char* spinner;
+  int points;
+};
+
+// What one controller holds once the move is applied: its state, its start document, the marks the
+// layout set and every board tile as it lies.
+struct Applied {
+  rules::MatchState state;
+  nlohmann::json startDocument;
+  std::string document;
+  std::string origin, spinner;
+  std::vector<std::tuple<std::string, double, double, int, bool>> board;
+};
+
+enum class Path { Value, Texts, Document };
+
+class SameMove : public ::testing::TestWithParam<SameMoveCase> {
+ protected:
+  static rules::TileList hand(const std::vector<const char*>& texts) {
+    rules::TileList out;
+    for (const char* t : texts) out.push_back(*rules::Tile::fromText(t));
+    return out;
+  }
+
+  static rules::Move move() {
+    const SameMoveCase& c = GetParam();
+    if (!*c.tile) return rules::Move::pass(0);
+    return rules::Move::play(0, *rules::Tile::fromText(c.tile), *rules::LineKey_fromText(c.key));
+  }
+
+  std::string startDocument() const {
+    const SameMoveCase& c = GetParam();
+    rules::MatchState state;
+    rules::MatchState_setRules(state, c.rules);
+    state.match = rules::Board_fromText(c.record).value();
+    state.seatCount = 2;
+    state.seats[0] = {"local", hand(c.localHand), 0};
+    state.seats[1] = {"CPU_1", hand(c.otherHand), 0};
+    state.playerTurn = 0;
+    return rules::Json_text(rules::Dominoe_getGame(state));
+  }
+
+  // Opens a table on the start document and applies the move along `path`; `moveDocument` is the
+  // document another player's client sent for it.
+  Applied apply(Path path, const std::string& moveDocument = "") const {
+    const SameMoveCase& c = GetParam();
+    testing::TestGame client;
+    Art_registerAll(client.game());
+    addVsCpuGameScreen(client.game());
+    intent_withDocument(startDocument());
+    client->gotoScreen(screens::kVsCpuGame);
+    client->step();
+    Dominoes_controller& ctl = *Dominoes_controller_get();
+    if (path == Path::Document) {
+      EXPECT_TRUE(ctl.Dominoes_recv(std::string_view(moveDocument)));
+    } else {
+      for (const char* t : c.draws) EXPECT_TRUE(ctl.Dominoes_drawLocal(*rules::Tile::fromText(t))) << t;
+      EXPECT_TRUE(path == Path::Texts ? ctl.Dominoes_Move(c.tile, "local", c.key) : ctl.Dominoes_Move(move()));
+    }
+    Applied out{ctl.state, *ctl.state.startDocument, rules::Json_text(ctl.document), ctl.origin_dominoe, ctl.spinner_dominoe, {}};
+    client->world().each<Dominoe_game>([&](Dominoe_game& t) {
+      out.board.emplace_back(t.dominoe.text(), t.x, t.y, t.angle, t.endpoint);
+    });
+    std::sort(out.board.begin(), out.board.end());
+    return out;
+  }
+};
+
+TEST_P(SameMove, LocalAndRemoteMovesLeaveTheSameState) {
+  const Applied byValue = apply(Path::Value);
+  ASSERT_FALSE(byValue.board.empty());
+  for (const Applied& other : {apply(Path::Texts), apply(Path::Document, byValue.document)}) {
+    EXPECT_TRUE(other.state.sameGame(byValue.state)) << rules::Board_toText(other.state.match) << " against "
+                                                     << rules::Board_toText(byValue.state.match);
+    EXPECT_EQ(other.startDocument, byValue.startDocument);
+    EXPECT_EQ(other.document, byValue.document);
+    EXPECT_EQ(other.origin, byValue.origin);
+    EXPECT_EQ(other.spinner, byValue.spinner);
+    EXPECT_EQ(other.board, byValue.board);
+  }
+  // The move was made, its points counted and its record re-rooted where it held a first double.
+  EXPECT_EQ(byValue.state.playerTurn, 1);
+  EXPECT_EQ(byValue.state.seats[0].points, GetParam().points);
+  EXPECT_EQ(byValue.spinner, GetParam().spinner);
+  EXPECT_TRUE(rules::Dominoes_reroot(byValue.state.match) == byValue.state.match);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SameMove,
+    ::testing::Values(
+        // The key is ignored on the empty board.
+        SameMoveCase{"Opening", rules::Rules::Draw, "{}", {"35", "12", "00", "01", "02", "03", "04"},
+                     {"11", "13", "14", "15", "16", "22", "23"}, {}, "35", "R", "", 0},
+        SameMoveCase{"FirstDoubleReroots", rules::Rules::Draw, R"({"0":"35","L":"3","R":"5"})",
+                     {"55", "12", "00", "01", "02", "03", "04"}, {"11", "13", "14", "15", "16", "22", "23"}, {}, "55", "R",
+                     "55", 0},
+        SameMoveCase{"DrawsThenPlays", rules::Rules::Draw, R"({"0":"66","L":"6","R":"6","U":"6","D":"6","S":"66"})",
+                     {"00", "01", "02", "03", "04", "05", "11"}, {"13", "14", "15", "22", "23", "24", "25"}, {"12", "16"},
+                     "16", "L", "66", 0},
+        SameMoveCase{"DrawsThenPasses", rules::Rules::Draw, R"({"0":"66","L":"6","R":"6","U":"6","D":"6","S":"66"})",
+                     {"00", "01", "02", "03", "04", "05", "11"}, {"13", "14", "15", "22", "23", "24", "25"}, {"33", "34"},
+                     "", "", "66", 0},
+        // 55 on "R" leaves the ends 0 and 5 + 5.
+        SameMoveCase{"ScoresUnderAllFives", rules::Rules::AllFives, R"({"0":"05","L":"0","R":"5"})",
+                     {"55", "12", "00", "01", "02", "03", "04"}, {"11", "13", "14", "15", "16", "22", "23"}, {}, "55", "R",
+                     "55", 10}),
+    [](const ::testing::TestParamInfo<SameMoveCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace qv::game

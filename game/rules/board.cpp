@@ -108,31 +108,35 @@ Board Dominoes_add(const Board& board, Tile tile, LineKey key) {
   return next;
 }
 
-bool Dominoes_needsReroot(const Board& board) {
-  return board.placed && !board.spinner && firstDouble(board).has_value();
+bool Board_reroot(Board& board) {
+  if (!board.placed || board.spinner) return false;
+  const auto found = firstDouble(board);
+  // Only "L" and "R" exist without a spinner; a double elsewhere cannot be re-rooted.
+  if (!found || (found->key != LineKey::L && found->key != LineKey::R)) return false;
+
+  // The whole chain, less the double's second pip, must fit in one line.
+  if (board.line(LineKey::L).size() + board.line(LineKey::R).size() - 1 > Line::kCapacity) return false;
+
+  board.line(found->key).pop_back();
+  Line chain = board.line(LineKey::L).reversed();
+  chain.append(board.line(LineKey::R));
+  const Pip p = found->pip;
+  if (found->key == LineKey::L) {
+    board.line(LineKey::L) = Line::single(p);
+    board.line(LineKey::R) = chain;
+  } else {
+    board.line(LineKey::L) = chain.reversed();
+    board.line(LineKey::R) = Line::single(p);
+  }
+  board.line(LineKey::U) = Line::single(p);
+  board.line(LineKey::D) = Line::single(p);
+  board.spinner = Tile::fromPips(p, p);
+  return true;
 }
 
 Board Dominoes_reroot(const Board& board) {
-  if (!board.placed || board.spinner) return board;
-  const auto found = firstDouble(board);
-  // Only "L" and "R" exist without a spinner; a double elsewhere cannot be re-rooted.
-  if (!found || (found->key != LineKey::L && found->key != LineKey::R)) return board;
-
   Board next = board;
-  next.line(found->key).pop_back();
-  Line chain = next.line(LineKey::L).reversed();
-  if (!chain.append(next.line(LineKey::R))) return board;
-  const Pip p = found->pip;
-  if (found->key == LineKey::L) {
-    next.line(LineKey::L) = Line::single(p);
-    next.line(LineKey::R) = chain;
-  } else {
-    next.line(LineKey::L) = chain.reversed();
-    next.line(LineKey::R) = Line::single(p);
-  }
-  next.line(LineKey::U) = Line::single(p);
-  next.line(LineKey::D) = Line::single(p);
-  next.spinner = Tile::fromPips(p, p);
+  Board_reroot(next);
   return next;
 }
 

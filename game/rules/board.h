@@ -114,10 +114,12 @@ void Board_place(Board& board, Tile tile, LineKey key);
 // key is ignored. No legality test is made; an absent key or a full line leaves the record unchanged.
 Board Dominoes_add(const Board& board, Tile tile, LineKey key);
 
-// A record without a spinner whose line holds a double is rewritten so that the double becomes the
-// centre. Other records are returned unchanged.
+// Re-rooting at the first double, decided here and nowhere else: a record without a spinner whose
+// line holds a double is rewritten so that the double becomes the centre; other records are left as
+// they are. Returns whether the record was rewritten.
+bool Board_reroot(Board& board);
+// The same on a copy.
 Board Dominoes_reroot(const Board& board);
-bool Dominoes_needsReroot(const Board& board);
 
 // The distinct open pips in line order; "U" and "D" count only with `spinner4` (All Fives).
 inline PipList Dominoes_getEndpoints(const Board& board, bool spinner4) {

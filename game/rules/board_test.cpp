@@ -55,6 +55,15 @@ TEST_P(DominoesReroot, MakesTheFirstDoubleTheCentre) {
   EXPECT_EQ(Board_toText(Dominoes_reroot(board(c.before))), Board_toText(board(c.after)));
 }
 
+TEST_P(DominoesReroot, InPlaceSaysWhetherItRewroteTheRecord) {
+  const RerootCase& c = GetParam();
+  Board b = board(c.before);
+  EXPECT_EQ(Board_reroot(b), !(board(c.before) == board(c.after)));
+  EXPECT_EQ(Board_toText(b), Board_toText(board(c.after)));
+  // A re-rooted record is never re-rooted again.
+  EXPECT_FALSE(Board_reroot(b));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Record, DominoesReroot,
     ::testing::Values(

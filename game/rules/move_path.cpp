@@ -8,7 +8,7 @@
 namespace qv::rules {
 
 EndCheck Dominoes_settle(MatchState& state) {
-  if (Dominoes_needsReroot(state.match)) state.match = Dominoes_reroot(state.match);
+  Board_reroot(state.match);
   state.boneyardDraw = 0;
   return Dominoes_endCheck(state);
 }
@@ -42,15 +42,21 @@ Result<MoveDocument> Dominoes_Move(const MatchState& state, const Move& move) {
   return out;
 }
 
-Result<MoveDocument> Dominoes_Move(const MatchState& state, std::string_view tile, std::string_view uid, std::string_view key) {
+Result<Move> Dominoes_readMove(const MatchState& state, std::string_view tile, std::string_view uid, std::string_view key) {
   const int seat = state.seatOf(uid);
   if (seat < 0) return Error{"the move names no seat of the match"};
-  if (tile.empty()) return Dominoes_Move(state, Move::pass(seat));
+  if (tile.empty()) return Move::pass(seat);
   const auto t = Tile::fromText(tile);
   if (!t) return Error{"the move's tile is not a tile"};
   const auto k = LineKey_fromText(key);
   if (!k && !state.match.empty()) return Error{"the move's line key is not \"L\", \"R\", \"U\" or \"D\""};
-  return Dominoes_Move(state, Move::play(seat, *t, k.value_or(LineKey::L)));
+  return Move::play(seat, *t, k.value_or(LineKey::L));
+}
+
+Result<MoveDocument> Dominoes_Move(const MatchState& state, std::string_view tile, std::string_view uid, std::string_view key) {
+  auto move = Dominoes_readMove(state, tile, uid, key);
+  if (!move) return Error{move.error()};
+  return Dominoes_Move(state, move.value());
 }
 
 }  // namespace qv::rules

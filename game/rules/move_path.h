@@ -34,7 +34,9 @@ struct Received {
 Result<Received> Dominoes_recv(const MatchState& current, const nlohmann::json& document);
 Result<Received> Dominoes_recv(const MatchState& current, std::string_view documentText);
 
-// What receiving does once the document is read: re-root the record, reset boneyardDraw, check the end.
+// What receiving does once the document is read: re-root the record (Board_reroot), reset
+// boneyardDraw, check the end. A received state is settled, so whoever reads it (the layout, the
+// seats) finds the record already re-rooted.
 EndCheck Dominoes_settle(MatchState& state);
 
 struct MoveDocument {
@@ -44,7 +46,11 @@ struct MoveDocument {
 
 // Applies the move to a copy of the state and builds the next document from it.
 Result<MoveDocument> Dominoes_Move(const MatchState& state, const Move& move);
-// The same from texts: tile "" (with key "") is a pass; on the empty board the key is ignored.
+
+// A move given as texts, read against the match: tile "" (with key "") is a pass; on the empty board
+// the key is ignored. Only the texts are checked here; whether the move may be made is Dominoes_Move's.
+Result<Move> Dominoes_readMove(const MatchState& state, std::string_view tile, std::string_view uid, std::string_view key);
+// Dominoes_readMove, then Dominoes_Move.
 Result<MoveDocument> Dominoes_Move(const MatchState& state, std::string_view tile, std::string_view uid, std::string_view key);
 
 }  // namespace qv::rules

@@ -117,6 +117,30 @@ TEST(DominoesMove, RefusesWhatTheRulesDoNotAllow) {
   }
 }
 
+TEST(DominoesReadMove, TextsBecomeTheMoveValue) {
+  const MatchState state = receive(midGame()).state;
+  MatchState opening = state;
+  opening.match = Board{};
+  const struct {
+    const MatchState& on;
+    const char *tile, *uid, *key;
+    Move move;
+  } cases[] = {
+      {state, "55", "you", "R", Move::play(0, test::tile("55"), LineKey::R)},
+      {state, "", "CPU_1", "", Move::pass(1)},
+      // Read as texts only: a move out of turn is still a move, refused later.
+      {state, "13", "CPU_1", "L", Move::play(1, test::tile("13"), LineKey::L)},
+      // On the empty board the key is not read.
+      {opening, "01", "you", "", Move::play(0, test::tile("01"), LineKey::L)},
+  };
+  for (const auto& c : cases) {
+    auto move = Dominoes_readMove(c.on, c.tile, c.uid, c.key);
+    ASSERT_TRUE(move.ok()) << c.tile << " " << c.uid << ": " << move.error();
+    EXPECT_EQ(move.value(), c.move) << c.tile << " " << c.uid << " " << c.key;
+  }
+  EXPECT_FALSE(Dominoes_readMove(state, "55", "you", "").ok());
+}
+
 TEST(DominoesGetGame, OverwritesOnlyTheChangingKeys) {
   MatchState state = receive(midGame()).state;
   state.seats[0].points = 15;

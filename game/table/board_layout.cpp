@@ -74,10 +74,8 @@ bool anyFreeSide(const Board& record, bool spinner4) {
   return false;
 }
 
-enum class Laid { Done, Rerooted };
-
-// One pass of the layout over `board.record`; stops early when the record must be re-rooted first.
-Laid layOnce(LaidOutBoard& board, bool spinner4, const LayoutArea& area) {
+// Lays out `board.record` once; its re-rooting, if any, is done already.
+void layRecord(LaidOutBoard& board, bool spinner4, const LayoutArea& area) {
   const Board& record = board.record;
   const Line& left = record.line(LineKey::L);
   const Line& right = record.line(LineKey::R);
@@ -92,16 +90,8 @@ Laid layOnce(LaidOutBoard& board, bool spinner4, const LayoutArea& area) {
     const Line& line = record.line(k);
     int previous = centre;
     for (int i = 0; i + 1 < line.size(); ++i) {
-      const Tile t = line.tileAt(i);
-      if (t.isDouble() && !record.spinner) {
-        const Board rerooted = rules::Dominoes_reroot(record);
-        if (rerooted.spinner) {
-          board.record = rerooted;
-          return Laid::Rerooted;
-        }
-      }
-      const int next = Dominoes_createUnit(board, t, previous, k, area);
-      if (next < 0) return Laid::Done;
+      const int next = Dominoes_createUnit(board, line.tileAt(i), previous, k, area);
+      if (next < 0) return;
       board.tiles[previous].endpoint = false;
       board.tiles[next].endpoint = true;
       previous = next;
@@ -123,7 +113,6 @@ Laid layOnce(LaidOutBoard& board, bool spinner4, const LayoutArea& area) {
       board.origin_ins = i;
     }
   }
-  return Laid::Done;
 }
 
 }  // namespace
@@ -221,14 +210,9 @@ LaidOutBoard Dominoes_toGame(const Board& record, bool spinner4, const LayoutAre
     board.startMarker = true;
     return board;
   }
-  // A re-rooted record has a spinner, so the second pass always completes.
-  for (int pass = 0; pass < 2; ++pass) {
-    board.count = 0;
-    board.origin_ins = -1;
-    board.spinner_ins = -1;
-    if (layOnce(board, spinner4, area) == Laid::Done) break;
-    board.rerooted = true;
-  }
+  // A received record is re-rooted already; one as a move left it is re-rooted as its receivers will.
+  board.rerooted = rules::Board_reroot(board.record);
+  layRecord(board, spinner4, area);
   Dominoes_toGame_order(board, area);
   return board;
 }

@@ -30,7 +30,8 @@ struct LaidOutBoard {
   int count = 0;
   // The empty record: a start marker stands at the room centre instead of tiles.
   bool startMarker = false;
-  // The record as laid out, re-rooted when it held a first double; the controller stores it back.
+  // The record as laid out: the one given, re-rooted by the rules (Board_reroot) when it still held
+  // its first double as played. A received state's record needs none, and stays as it is.
   rules::Board record;
   bool rerooted = false;
   int origin_ins = -1;   // kept by the controller only when set
@@ -42,7 +43,7 @@ struct LaidOutBoard {
   const BoardTile* end() const { return tiles.data() + count; }
 };
 
-// Lays out the record; at most the 28 tiles of a set are placed.
+// Lays out the record; at most the 28 tiles of a set are placed. It only reads what it is given.
 LaidOutBoard Dominoes_toGame(const rules::Board& record, bool spinner4, const LayoutArea& area);
 LaidOutBoard Dominoes_toGame(const rules::MatchState& state, const LayoutArea& area);
 

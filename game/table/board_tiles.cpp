@@ -85,11 +85,11 @@ void keepInStep(Dominoes_tableBoard& board) {
 
 }  // namespace
 
-Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, const table::LayoutArea& area) {
+Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area) {
   Game& game = Game::current();
   game.world().each<Dominoe_Boneyard>([](Dominoe_Boneyard& panel) { panel.exit_ = true; });
   Dominoes_tableBoard& board = tableBoard();
-  board.layout = table::Dominoes_toGame(record, spinner4, area);
+  board.layout = table::Dominoes_toGame(state, area);
   keepInStep(board);
   if (board.layout.startMarker) {
     placeStartMarker(area);
@@ -98,16 +98,13 @@ Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, 
   }
   if (board.layout.swings > 0) Dominoes_camera_fit();
   Dominoes_laidTiles out;
-  out.record = board.layout.record;
   out.origin_ins = entityAt(board, board.layout.origin_ins);
   out.spinner_ins = entityAt(board, board.layout.spinner_ins);
   return out;
 }
 
 void Dominoes_toGame(Dominoes_controller& controller) {
-  const Dominoes_laidTiles laid =
-      Dominoes_layTiles(controller.state.match, controller.state.spinner4, controller.layoutArea());
-  controller.state.match = laid.record;
+  const Dominoes_laidTiles laid = Dominoes_layTiles(controller.state, controller.layoutArea());
   controller.origin_ins = laid.origin_ins;
   controller.origin_dominoe = laid.origin_ins ? laid.origin_ins->dominoe.text() : "";
   if (laid.spinner_ins) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "game/rules/board.h"
+#include "game/rules/match_state.h"
 #include "game/table/board_layout.h"
 
 namespace qv::game {
@@ -19,24 +20,22 @@ struct Dominoes_tableBoard {
   std::array<qv::Ref<Dominoe_game>, rules::kTileCount> tiles{};
 };
 
-// What a layout gives back: the entities of the origin and the spinner (none without one) and the
-// record as laid out, re-rooted at its first double.
+// What a layout gives back: the entities of the origin and the spinner (none without one).
 struct Dominoes_laidTiles {
   qv::Ref<Dominoe_game> origin_ins;
   qv::Ref<Dominoe_game> spinner_ins;
-  rules::Board record;
 };
 
-// Brings the table's entities in step with the layout of the record (the work of Dominoes_toGame
-// without the controller).
-Dominoes_laidTiles Dominoes_layTiles(const rules::Board& record, bool spinner4, const table::LayoutArea& area);
+// Brings the table's entities in step with the layout of the match's board record (the work of
+// Dominoes_toGame without the controller). The match state is read, never written.
+Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area);
 
 // Lays out the controller's board record (`state.match`, `spinner4`, its table area): board tile
 // entities where the layout puts tiles, reused for tiles that stay and faded in for new ones, and
 // removed for tiles no longer laid; the start marker while the record is empty. Sends the
-// boneyard panel away. Writes the controller's `origin_ins` / `origin_dominoe`, `spinner_ins` /
-// `spinner_dominoe` (kept as they were without a spinner) and stores the re-rooted record back
-// into `state.match`.
+// boneyard panel away. Writes the controller's `origin_ins` / `origin_dominoe` and `spinner_ins` /
+// `spinner_dominoe` (kept as they were without a spinner); the match state is only read: the
+// rules re-rooted it when the document was received.
 void Dominoes_toGame(Dominoes_controller& controller);
 
 // Swings everything attached beyond the tile by a quarter turn counterclockwise (a tap on the

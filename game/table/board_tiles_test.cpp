@@ -11,6 +11,7 @@
 #include "game/rules/move_path.h"
 #include "game/sim/full_board.h"
 #include "game/table/board_layout.h"
+#include "game/table/board_tiles.h"
 #include "game/table/dominoe_start_pod.h"
 #include "game/table/table_test_support.h"
 #include "game/ui/popup.h"
@@ -160,6 +161,39 @@ TEST(BoardTiles, ATapSwingsTheChainBeyondTheTile) {
   ASSERT_TRUE(camera.exists());
   EXPECT_TRUE(camera->moving);
 }
+
+// The layout reads the match and never writes it: a record as a move left it, its first double not
+// yet re-rooted, is shown re-rooted while the state keeps it as it was.
+struct ReadOnlyCase {
+  const char* record;
+  const char* spinner;  // the spinner the table shows, "" for none
+};
+
+class LayoutReadsOnly : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(LayoutReadsOnly, TheMatchStateIsTheSameAfterTheLayout) {
+  TableGame t;
+  Dominoes_controller& c =
+      t.open(tableMatch(rules::Rules::Draw, R"({"0":"35","L":"3","R":"5"})", {tiles({"11", "12"}), tiles({"13", "14"})}));
+  c.state.match = rules::test::board(GetParam().record);
+  const rules::MatchState before = c.state;
+  Dominoes_toGame(c);
+  EXPECT_TRUE(c.state.sameGame(before)) << rules::Board_toText(c.state.match);
+  EXPECT_EQ(c.state.startDocument, before.startDocument);
+  EXPECT_EQ(c.spinner_dominoe, GetParam().spinner);
+  if (*GetParam().spinner) {
+    const Dominoe_game* spinner = t.boardTile(GetParam().spinner);
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->spinner);
+    EXPECT_DOUBLE_EQ(spinner->x, t.game().roomWidth() / 2.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, LayoutReadsOnly,
+    ::testing::Values(ReadOnlyCase{R"({"0":"35","L":"3","R":"55"})", "55"}, ReadOnlyCase{R"({"0":"35","L":"33","R":"5"})", "33"},
+                      ReadOnlyCase{R"({"0":"35","L":"653","R":"6","U":"6","D":"6","S":"66"})", "66"},
+                      ReadOnlyCase{R"({"0":"35","L":"31","R":"56"})", ""}, ReadOnlyCase{"{}", ""}));
 
 TEST(BoardTiles, NoSwingWhileAPopupShows) {
   TableGame t;

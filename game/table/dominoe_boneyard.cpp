@@ -76,7 +76,7 @@ void Dominoe_Boneyard::timer(int slot) {
   // Nothing to draw: the turn passes.
   Ref<Dominoes_controller> controller = Dominoes_controller_get();
   destroy();
-  if (controller) controller->Dominoes_Move("", controller->myUid, "");
+  if (controller) controller->Dominoes_pass(controller->myUid);
 }
 
 void Dominoe_Boneyard::step() {
@@ -150,7 +150,7 @@ void Dominoe_Boneyard_bone::drawIntoHand() {
   if (fits) {
     drawn->alpha = Dominoe_hand::kPlayable;
   } else {
-    controller->Dominoes_Move("", controller->myUid, "");
+    controller->Dominoes_pass(controller->myUid);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/art/sound_art.h"
 #include "game/match/dominoes_controller.h"
+#include "game/rules/moves.h"
 #include "game/rules/open_ends.h"
 #include "game/services/sound_adapter.h"
 #include "game/table/dominoe_game.h"
@@ -114,7 +115,7 @@ void Dominoe_hand::signal(int number) {
   if (number != kPlay || !line_key_request) return;
   Dominoes_controller* match = controller();
   if (!match) return;
-  if (!match->Dominoes_Move(dominoe.text(), myUid, rules::LineKey_text(*line_key_request))) {
+  if (!match->Dominoes_Move(rules::Move::play(match->state.seatOf(myUid), dominoe, *line_key_request))) {
     logLine("table", "the move of " + dominoe.text() + " was refused; the tile stays in the hand");
     return;
   }
