@@ -56,7 +56,8 @@ class ChildServer {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     std::ofstream(dataDir_ / "settings.json")
-        << R"({"requests_per_second": 1e6, "request_burst": 1e6, "max_streams_per_user": 1000})";
+        << R"({"requests_per_second": 1e6, "request_burst": 1e6, "max_streams_per_user": 1000,)"
+           R"("sign_ups_per_address_per_hour": 1e6})";
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();

@@ -142,7 +142,7 @@ Status Server::start() {
   if (Status s = p.http.listen(p.options.host, p.options.port); !s) return s;
   const Settings& s = p.options.settings;
   const std::string gamesUrl = baseUrl() + "/db/games";
-  p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, p.gate, s);
+  p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, p.gate, p.clock, s);
   p.rtdbHttp = std::make_unique<RtdbHttp>(*p.db, *p.accounts, *p.writer, p.gate, p.clock, s);
   p.storageHttp =
       std::make_unique<StorageHttp>(*p.objects, *p.accounts, *p.writer, p.gate, p.clock);

@@ -226,19 +226,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ForgedPresence", 'a', true, "{room}/players/{b}", true, 1},
         RefusalCase{"NonPlayerAddsItsPresence", 'c', true, "{room}/players/{c}", true, 1},
         RefusalCase{"NonPlayerWritesTheDocument", 'c', true, "{room}/data", true, json{{"x", 1}}},
+        RefusalCase{"OutOfTurnWritesTheDocument", 'b', true, "{room}/data", true, json{{"x", 1}}},
+        RefusalCase{"PresenceFarFromTheServerClock", 'a', true, "{room}/players/{a}", true, 1},
         RefusalCase{"ChatByAClient", 'a', true, "{room}/chat", true, json{{"0", "hi"}}},
         RefusalCase{"DeletingTheNodeWhileOthersPlay", 'a', true, "{room}", true, nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(DatabaseRefusalTest, PlayersMayWriteTheirPresenceAndTheDocument) {
+TEST_F(DatabaseRefusalTest, PlayersMayWriteTheirPresenceAndTheTurnHolderTheDocument) {
   TestClient& a = *players_['a'];
   const auto presence = replyTo(
       a, a.db().write(games_, room_ + "/players/" + a.uid(), DatabaseClient::serverTimestamp()));
   EXPECT_EQ(presence.status, AsyncStatus::Completed);
   EXPECT_EQ(presence.value, serverNowMs());
   TestClient& b = *players_['b'];
-  EXPECT_EQ(replyTo(b, b.db().update(games_, room_ + "/data", {{"playerTurn", a.uid()}})).status,
+  EXPECT_EQ(replyTo(a, a.db().update(games_, room_ + "/data", {{"playerTurn", b.uid()}})).status,
             AsyncStatus::Completed);
+  EXPECT_EQ(replyTo(b, b.db().update(games_, room_ + "/data", {{"playerTurn", a.uid()}})).status,
+            AsyncStatus::Completed)
+      << "the turn passed to b";
 }
 
 }  // namespace

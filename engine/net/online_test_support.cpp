@@ -39,6 +39,7 @@ void OnlineTest::startServer() {
   settings.scoreSecret = "Test+Secret/0123";
   settings.requestsPerSecond = 100000;
   settings.requestBurst = 100000;
+  settings.signUpsPerAddressPerHour = 100000;
   quorvel::server::EmbeddedServer::Options options;
   options.dataDir = scratch_.path() / "server";
   options.settings = settings;

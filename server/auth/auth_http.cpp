@@ -14,7 +14,9 @@ Response authError(unsigned status, const std::string& code) {
                      {"message", code},
                      {"errors", Json::array({{{"message", code}, {"domain", "global"},
                                               {"reason", "invalid"}}})},
-                     {"status", status == 404 ? "NOT_FOUND" : "INVALID_ARGUMENT"}}}});
+                     {"status", status == 404   ? "NOT_FOUND"
+                                : status == 429 ? "RESOURCE_EXHAUSTED"
+                                                : "INVALID_ARGUMENT"}}}});
   r.logReason = code;
   return r;
 }
@@ -33,7 +35,25 @@ std::map<std::string, std::string> tokenParameters(const Request& request) {
   return parseQuery(request.body);
 }
 
+constexpr double kSecondsPerHour = 3600;
+
 }  // namespace
+
+AuthHttp::AuthHttp(Accounts& accounts, DurableWriter& writer, RequestGate& gate,
+                   std::shared_ptr<const Clock> clock, const Settings& settings)
+    : accounts_(accounts), writer_(writer), gate_(gate), clock_(std::move(clock)),
+      settings_(settings),
+      signUps_(settings.signUpsPerAddressPerHour / kSecondsPerHour,
+               settings.signUpsPerAddressPerHour) {}
+
+bool AuthHttp::admitSignUp(const Request& request) {
+  const double now = static_cast<double>(clock_->nowMs()) / 1000;
+  if (now - lastPruneSeconds_ > 600) {
+    signUps_.prune(now);
+    lastPruneSeconds_ = now;
+  }
+  return signUps_.allow(request.remoteAddress, now);
+}
 
 void AuthHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange) {
   // Counted by address: these calls come before the caller has a token.
@@ -55,6 +75,7 @@ void AuthHttp::signUp(const Request& request, std::shared_ptr<Exchange> exchange
     const auto body = parseJson(request.body, 4);
     if (!body || !body->is_object()) return exchange->reply(authError(400, "INVALID_JSON"));
   }
+  if (!admitSignUp(request)) return exchange->reply(authError(429, "TOO_MANY_ATTEMPTS_TRY_LATER"));
   const Result<Accounts::Issued> issued = accounts_.signUp();
   if (!issued) return exchange->reply(internalError("sign-up: " + issued.error()));
   Response reply = Response::json(200, Json{{"kind", "identitytoolkit#SignupNewUserResponse"},

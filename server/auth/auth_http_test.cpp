@@ -79,6 +79,28 @@ TEST_F(SignIn, AccountsAndTokensSurviveARestart) {
   EXPECT_EQ(refresh("grant_type=refresh_token&refresh_token=" + user.refreshToken).status, 200);
 }
 
+TEST_F(SignIn, SignUpsPerAddressAreCappedOverTheHour) {
+  stopServer();
+  settings_.signUpsPerAddressPerHour = 3;
+  startServer();
+  const auto signUpReply = [&] {
+    return httpRequest("POST", url("/auth/v1/accounts:signUp?key=test"),
+                       R"({"returnSecureToken":true})", {"Content-Type: application/json"});
+  };
+  std::vector<TestUser> made;
+  for (int i = 0; i < 3; ++i) made.push_back(signUp());
+  const auto refused = signUpReply();
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.json()["error"]["message"], "TOO_MANY_ATTEMPTS_TRY_LATER");
+  EXPECT_FALSE(refused.json().contains("localId")) << "no account is made";
+  EXPECT_EQ(refresh("grant_type=refresh_token&refresh_token=" + made[0].refreshToken).status, 200)
+      << "accounts already made keep refreshing";
+  // The cap refills over the hour: a little over a third of it gives back one sign-up.
+  advance(21 * 60 * 1000);
+  EXPECT_EQ(signUpReply().status, 200);
+  EXPECT_EQ(signUpReply().status, 429);
+}
+
 TEST(Jwt, SignatureCoversHeaderAndClaims) {
   const std::string key = "0123456789abcdef0123456789abcdef";
   const std::string token = signJwt({{"sub", "u"}}, key);

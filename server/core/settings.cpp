@@ -68,7 +68,8 @@ Result<Settings> parseSettings(const std::string& text) {
         readNumber(obj, "request_burst", s.requestBurst, 1, 1e7),
         readNumber(obj, "max_streams_per_user", s.maxStreamsPerUser, 1, 1e6),
         readNumber(obj, "io_threads", s.ioThreads, 1, 64),
-        readNumber(obj, "abandoned_game_seconds", s.abandonedGameSeconds, 60, 1e9)}) {
+        readNumber(obj, "abandoned_game_seconds", s.abandonedGameSeconds, 60, 1e9),
+        readNumber(obj, "sign_ups_per_address_per_hour", s.signUpsPerAddressPerHour, 1, 1e7)}) {
     if (!read) return read.failed();
   }
   // A secret given as "" is as wrong as one of the wrong length, not a request for a new one.

@@ -21,6 +21,10 @@ struct Settings {
   std::size_t maxStreamsPerUser = 1000;       // "max_streams_per_user"
   unsigned ioThreads = 1;                     // "io_threads"
   std::int64_t abandonedGameSeconds = 86400;  // "abandoned_game_seconds": game node clean-up
+  // "sign_ups_per_address_per_hour": an installation signs up once and keeps its account, so
+  // even a household or a classroom behind one address needs few; 30 spares them while a
+  // script gets at most 720 accounts a day from one address.
+  double signUpsPerAddressPerHour = 30;
 };
 
 // True for exactly 16 printable ASCII characters.

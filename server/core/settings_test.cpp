@@ -27,7 +27,8 @@ TEST(Settings, RefusesWhatCannotBeRight) {
   for (const char* text : {R"([1])", R"({"score_secret":"short"})",
                            R"({"score_secret":"sixteen chars\u00e9!"})",
                            R"({"requests_per_second":"many"})", R"({"default_country":""})",
-                           R"({"io_threads":0})", "not json"}) {
+                           R"({"io_threads":0})", R"({"sign_ups_per_address_per_hour":0})",
+                           "not json"}) {
     EXPECT_FALSE(parseSettings(text)) << text;
   }
 }

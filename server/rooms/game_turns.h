@@ -7,9 +7,6 @@
 
 namespace quorvel::server {
 
-// The seat order of a game node ("data/order", stored form), in seat order.
-std::vector<std::string> gameOrder(const Json& node);
-
 // From the seat of `holder` (or from before the first seat when it has none), the first seat
 // forward, cyclically, whose player still has a key under "players"; `holder` when none has.
 std::string nextTurn(const std::vector<std::string>& order, const Json& players,

@@ -52,11 +52,11 @@ void RoomService::jumpTurn(Call& call) {
   if (!node) return;
   const std::string* wanted = textField(call.body, "newPlayerTurn");
   if (!wanted) return refuse(call, 400, "newPlayerTurn must be a user id");
-  // Players write "data" freely: read the turn without trusting its type.
+  // The turn holder writes "data" as it likes: read the turn without trusting its type.
   const Json* turn = findWithin(*node, DbPath({"data", "playerTurn"}));
   const std::string holder = turn && turn->is_string() ? turn->get<std::string>() : "";
   const Json& players = playersOf(*node);
-  const std::string next = nextTurn(gameOrder(*node), players, holder);
+  const std::string next = nextTurn(db_.seats().of(room->id), players, holder);
   if (*wanted != next || next == holder) {
     return refuse(call, 409, "newPlayerTurn is not the next player present");
   }

@@ -1,4 +1,6 @@
 #include "server/rooms/game_turns.h"
+#include "server/rtdb/game_seats.h"
+#include "server/sqlite/sqlite.h"
 #include "server/testing/server_fixture.h"
 
 namespace quorvel::server::testing {
@@ -102,10 +104,76 @@ TEST_F(GameCalls, AStartedRoomOutlivesItsSilentViewersWhileTheGameLives) {
   EXPECT_EQ(gameCall("onlineRoom_game_chat", a_, {{"msg", "still here"}}).status, 200);
 }
 
+TEST_F(GameCalls, JumpTurnFollowsTheSeatsFixedAtTheStart) {
+  // The turn holder may write any document, "order" included; the turn still goes round the
+  // seats the game started with.
+  Json data = node()["data"];
+  data["order"] = {a_.uid, c_.uid, b_.uid};
+  ASSERT_EQ(db("PUT", "games", room_ + "/data", a_.idToken, data.dump()).status, 200);
+  advance(11000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", c_, {{"newPlayerTurn", c_.uid}}).status, 409);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", c_, {{"newPlayerTurn", b_.uid}}).status, 200);
+  EXPECT_EQ(node()["data"]["playerTurn"], b_.uid);
+}
+
+TEST_F(GameCalls, TheSeatsOutliveARestart) {
+  stopServer();
+  startServer();
+  advance(11000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", b_, {{"newPlayerTurn", b_.uid}}).status, 200);
+}
+
+TEST_F(GameCalls, AGameStartedBeforeSeatsWereRecordedGetsThemFromItsPresentPlayers) {
+  const TestUser outsider = signUp();
+  Json data = node()["data"];
+  data["order"] = {a_.uid, outsider.uid, b_.uid, c_.uid};
+  ASSERT_EQ(db("PUT", "games", room_ + "/data", a_.idToken, data.dump()).status, 200);
+  stopServer();
+  {
+    auto file = Sqlite::open(dataDir_ / "quorvel.sqlite");
+    ASSERT_TRUE(file) << file.error();
+    ASSERT_TRUE((*file)->exec("DELETE FROM game_seats").ok());
+  }
+  startServer();
+  EXPECT_EQ(db("GET", "games", room_, outsider.idToken).status, 401);
+  advance(11000);
+  presence(b_);
+  presence(c_);
+  EXPECT_EQ(gameCall("onlineRoom_game_jumpTurn", c_, {{"newPlayerTurn", b_.uid}}).status, 200);
+}
+
+TEST(SeatsOfUnrecordedGame, PresentIdsOfTheOrderInSeatOrder) {
+  struct Case {
+    const char* what;
+    const char* node;
+    std::vector<std::string> seats;
+  };
+  const Case cases[] = {
+      {"seat order, not text order", R"({"data":{"order":{"10":"K","2":"B","0":"A"}},)"
+                                     R"("players":{"A":1,"B":1,"K":1}})",
+       {"A", "B", "K"}},
+      {"ids without a key are left out", R"({"data":{"order":{"0":"A","1":"X","2":"B"}},)"
+                                         R"("players":{"A":1,"B":1}})",
+       {"A", "B"}},
+      {"an id twice counts once", R"({"data":{"order":{"0":"A","1":"A"}},"players":{"A":1}})",
+       {"A"}},
+      {"keys that are not seat numbers", R"({"data":{"order":{"x":"A","1":"B"}},)"
+                                         R"("players":{"A":1,"B":1}})",
+       {"B"}},
+      {"no order", R"({"data":{"newRoomID":"ABCDE"},"players":{"A":1}})", {}},
+      {"no players", R"({"data":{"order":{"0":"A"}}})", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(seatsOfUnrecordedGame(Json::parse(c.node)), c.seats) << c.what;
+  }
+}
+
 TEST(NextTurn, SkipsSeatsWithoutAKey) {
-  const Json node = Json::parse(R"({"data":{"order":{"0":"A","1":"B","2":"C"}}})");
-  const auto order = gameOrder(node);
-  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+  const std::vector<std::string> order = {"A", "B", "C"};
   EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1,"C":1})"), "A"), "C");
   EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1})"), "A"), "A");
   EXPECT_EQ(nextTurn(order, Json::parse(R"({"A":1,"B":1})"), "X"), "A");

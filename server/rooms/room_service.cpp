@@ -332,7 +332,6 @@ void RoomService::start(Call& call) {
     return refuse(call, 400, "initData.order must hold exactly the confirmed players");
   }
   if (toText(initData).size() > 256 * 1024) return refuse(call, 400, "initData is too large");
-  const DbPath node({room->id});
   if (Status resolved = resolveServerValues(initData, nullptr, call.now); !resolved) {
     return refuse(call, 400, resolved.error());
   }
@@ -340,7 +339,7 @@ void RoomService::start(Call& call) {
   Json players = Json::object();
   for (const auto& uid : *order) players[uid] = call.now;
   Json game = {{"data", toStoredForm(initData)}, {"players", players}};
-  db_.apply(Instance::Games, node, {{node, std::move(game)}}, false);
+  db_.startGame(room->id, *order, std::move(game));
   room->status = RoomStatus::Playing;
   rooms_.save(*room);
   ok(call);

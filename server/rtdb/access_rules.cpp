@@ -1,5 +1,7 @@
 #include "server/rtdb/access_rules.h"
 
+#include <cmath>
+
 namespace quorvel::server {
 namespace {
 
@@ -20,9 +22,28 @@ bool canWriteUserRecord(const DbPath& path, const Json& stored, const std::strin
   return *before == *after;
 }
 
-bool canWriteGameNode(const DbPath& path, const Json& stored, const std::string& uid,
-                      const DataTree& tree) {
-  const Json* node = tree.find(DbPath({path[0]}));
+bool holdsTheTurn(const Json& node, const std::string& uid) {
+  const Json* turn = childOf(childOf(&node, "data"), "playerTurn");
+  return turn && turn->is_string() && turn->get_ref<const std::string&>() == uid &&
+         AccessRules::hasPresenceKey(node, uid);
+}
+
+bool isPresenceTime(const Json& stored, std::int64_t nowMs) {
+  return stored.is_number() &&
+         std::abs(stored.get<double>() - static_cast<double>(nowMs)) <=
+             static_cast<double>(AccessRules::kPresenceSlackMs);
+}
+
+}  // namespace
+
+bool AccessRules::hasPresenceKey(const Json& node, const std::string& uid) {
+  const Json* players = childOf(&node, "players");
+  return players && players->is_object() && players->contains(uid);
+}
+
+bool AccessRules::canWriteGameNode(const DbPath& path, const Json& stored, const std::string& uid,
+                                   std::int64_t nowMs) const {
+  const Json* node = db_.tree(Instance::Games).find(DbPath({path[0]}));
   if (!node) return false;
   if (path.size() == 1) {
     const Json* players = childOf(node, "players");
@@ -30,45 +51,29 @@ bool canWriteGameNode(const DbPath& path, const Json& stored, const std::string&
   }
   const std::string& part = path[1];
   if (part == "players") {
-    return path.size() == 3 && path[2] == uid && AccessRules::hasPresenceKey(*node, uid) &&
-           (stored.is_null() || stored.is_number());
+    return path.size() == 3 && path[2] == uid && hasPresenceKey(*node, uid) &&
+           isPresenceTime(stored, nowMs);
   }
-  if (part == "data") return AccessRules::hasPresenceKey(*node, uid);
+  if (part == "data") return holdsTheTurn(*node, uid);
   return false;
 }
 
-}  // namespace
-
-bool AccessRules::isGameMember(const Json& node, const std::string& uid) {
-  if (hasPresenceKey(node, uid)) return true;
-  const Json* order = childOf(childOf(&node, "data"), "order");
-  if (!order || !order->is_object()) return false;
-  for (const auto& [index, id] : order->items()) {
-    if (id.is_string() && id.get_ref<const std::string&>() == uid) return true;
-  }
-  return false;
-}
-
-bool AccessRules::hasPresenceKey(const Json& node, const std::string& uid) {
-  const Json* players = childOf(&node, "players");
-  return players && players->is_object() && players->contains(uid);
-}
-
-bool AccessRules::canRead(Instance instance, const DbPath& path, const std::string& uid,
-                          const DataTree& tree) {
+bool AccessRules::canRead(Instance instance, const DbPath& path, const std::string& uid) const {
   if (uid.empty() || path.isRoot()) return false;
   if (instance == Instance::Main) {
     return (path[0] == "Users" && path.size() >= 2) || path[0] == "versions";
   }
-  const Json* node = tree.find(DbPath({path[0]}));
-  return node && isGameMember(*node, uid);
+  const Json* node = db_.tree(Instance::Games).find(DbPath({path[0]}));
+  return node && (hasPresenceKey(*node, uid) || db_.seats().holds(path[0], uid));
 }
 
 bool AccessRules::canWrite(Instance instance, const DbPath& path, const Json& stored,
-                           const std::string& uid, const DataTree& tree) {
+                           const std::string& uid, std::int64_t nowMs) const {
   if (uid.empty() || path.isRoot()) return false;
-  if (instance == Instance::Main) return canWriteUserRecord(path, stored, uid, tree);
-  return canWriteGameNode(path, stored, uid, tree);
+  if (instance == Instance::Main) {
+    return canWriteUserRecord(path, stored, uid, db_.tree(Instance::Main));
+  }
+  return canWriteGameNode(path, stored, uid, nowMs);
 }
 
 }  // namespace quorvel::server

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/rtdb/data_tree.h"
-#include "server/rtdb/instance.h"
+#include "server/rtdb/realtime_database.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quorvel::server {
@@ -11,22 +11,34 @@ namespace quorvel::server {
 //
 // main:  "Users/<uid>" is read by anyone signed in and written only by <uid>, except its
 //        "country", which only the server writes; "versions" is read by anyone signed in.
-// games: a game node "<roomID>" is read by its players: the ids of "data/order" and the keys of
-//        "players" (after a rematch "data" no longer holds the order); "players/<uid>" is written
-//        by <uid> alone while that key exists, with a number or null; "data" by a player whose key
-//        is under "players"; the whole node is deleted only by its last remaining player.
-// Everything else is refused.
+// games: a game node "<roomID>" is read by its players: the keys of "players" and the seats the
+//        server fixed when the game started, never ids that a player wrote into "data";
+//        "players/<uid>" is written by <uid> alone while that key exists, with a time close to
+//        the server's clock (the server-time placeholder is one); "data" and anything under it
+//        only by the player whose id is the stored "data/playerTurn" and who still has a key;
+//        the whole node is deleted only by its last remaining player.
+// Everything else is refused. The rules decide who writes, never what a document holds.
 class AccessRules {
  public:
-  static bool canRead(Instance instance, const DbPath& path, const std::string& uid,
-                      const DataTree& tree);
-  // `stored` is the value the write leaves at `path` (null for a delete).
-  static bool canWrite(Instance instance, const DbPath& path, const Json& stored,
-                       const std::string& uid, const DataTree& tree);
+  // How far a presence time may stray from the server's clock: far enough for a write that
+  // was queued a moment, too little to keep a silent player looking present.
+  static constexpr std::int64_t kPresenceSlackMs = 5000;
 
-  // True when `uid` is among the players of the game node `node` (stored form).
-  static bool isGameMember(const Json& node, const std::string& uid);
+  explicit AccessRules(const RealtimeDatabase& db) : db_(db) {}
+
+  bool canRead(Instance instance, const DbPath& path, const std::string& uid) const;
+  // `stored` is the value the write leaves at `path` (null for a delete); `nowMs` is the
+  // server's clock, against which presence times are checked.
+  bool canWrite(Instance instance, const DbPath& path, const Json& stored, const std::string& uid,
+                std::int64_t nowMs) const;
+
   static bool hasPresenceKey(const Json& node, const std::string& uid);
+
+ private:
+  bool canWriteGameNode(const DbPath& path, const Json& stored, const std::string& uid,
+                        std::int64_t nowMs) const;
+
+  const RealtimeDatabase& db_;
 };
 
 }  // namespace quorvel::server

@@ -1,5 +1,6 @@
 #include "server/rtdb/realtime_database.h"
 
+#include "server/core/log.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/rtdb_store.h"
 #include "server/rtdb/sse_event.h"
@@ -25,9 +26,13 @@ std::string patchKey(const DbPath& relative) { return relative.indexKey().substr
 RealtimeDatabase::RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_executor dataStrand)
     : writer_(writer),
       dataStrand_(std::move(dataStrand)),
+      seats_(writer),
       listeners_(std::make_shared<ListenerTable>()) {}
 
-Status RealtimeDatabase::createSchema(Sqlite& db) { return RtdbStore::createSchema(db); }
+Status RealtimeDatabase::createSchema(Sqlite& db) {
+  if (Status s = RtdbStore::createSchema(db); !s) return s;
+  return GameSeats::createSchema(db);
+}
 
 Status RealtimeDatabase::load(Sqlite& db) {
   for (Instance instance : {Instance::Main, Instance::Games}) {
@@ -35,7 +40,29 @@ Status RealtimeDatabase::load(Sqlite& db) {
                                           trees_[static_cast<std::size_t>(instance)]);
     if (!loaded) return loaded;
   }
+  if (Status s = seats_.load(db); !s) return s;
+  recordUnrecordedSeats();
   return {};
+}
+
+void RealtimeDatabase::recordUnrecordedSeats() {
+  const Json& games = tree(Instance::Games).root();
+  if (!games.is_object()) return;
+  for (const auto& [room, node] : games.items()) {
+    if (!seats_.of(room).empty()) continue;
+    auto seats = seatsOfUnrecordedGame(node);
+    if (seats.empty()) continue;
+    logLine("rtdb: game " + room + " had no recorded seats; kept its " +
+            std::to_string(seats.size()) + " present players as its seats");
+    seats_.set(room, std::move(seats));
+  }
+}
+
+void RealtimeDatabase::startGame(const std::string& room, std::vector<std::string> seats,
+                                 Json node) {
+  seats_.set(room, std::move(seats));
+  const DbPath at({room});
+  apply(Instance::Games, at, {{at, std::move(node)}}, false);
 }
 
 void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<Write> writes,
@@ -50,6 +77,7 @@ void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<
   }
   if (changes.empty()) return;
   persist(instance, changes);
+  if (instance == Instance::Games) forgetEndedGames(changes);
 
   std::vector<Delivery> deliveries;
   if (instance == Instance::Games) cancelUnreadable(changes, deliveries);
@@ -81,6 +109,17 @@ void RealtimeDatabase::persist(Instance instance, const std::vector<Change>& cha
     }
     return Status();
   });
+}
+
+void RealtimeDatabase::forgetEndedGames(const std::vector<Change>& changes) {
+  const DataTree& games = tree(Instance::Games);
+  for (const auto& c : changes) {
+    if (c.path.isRoot()) {
+      seats_.forgetWhere([&](const std::string& room) { return !games.find(DbPath({room})); });
+    } else if (c.after.is_null() && !games.find(DbPath({c.path[0]}))) {
+      seats_.forget(c.path[0]);
+    }
+  }
 }
 
 std::shared_ptr<const std::string> RealtimeDatabase::eventFor(const Listener& listener,
@@ -136,11 +175,11 @@ void RealtimeDatabase::cancelUnreadable(const std::vector<Change>& changes,
     for (const auto& room : rooms) listeners_->collectWithin(Instance::Games, DbPath({room}), ids);
   }
   static const auto cancel = sseEvent("cancel", nullptr);
-  const DataTree& games = tree(Instance::Games);
+  const AccessRules rules(*this);
   for (const auto id : ids) {
     const Listener* l = listeners_->find(id);
     if (!l || l->instance != Instance::Games) continue;
-    if (AccessRules::canRead(Instance::Games, l->path, l->uid, games)) continue;
+    if (rules.canRead(Instance::Games, l->path, l->uid)) continue;
     out.push_back({l->sink, cancel, true});
     listeners_->remove(id);
   }

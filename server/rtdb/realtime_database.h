@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/rtdb/data_tree.h"
+#include "server/rtdb/game_seats.h"
 #include "server/rtdb/instance.h"
 #include "server/rtdb/listener_table.h"
 #include "server/sqlite/durable_writer.h"
@@ -32,6 +33,10 @@ class RealtimeDatabase {
   const DataTree& tree(Instance instance) const {
     return trees_[static_cast<std::size_t>(instance)];
   }
+  const GameSeats& seats() const { return seats_; }
+
+  // Creates the game node `room` as `node` (stored form) with its seats fixed in that order.
+  void startGame(const std::string& room, std::vector<std::string> seats, Json node);
 
   // Applies `writes` (non-overlapping locations) as one change seen from `base`; streams at or
   // above `base` get one event ("patch" when `asPatch`), streams below get what changed for them.
@@ -63,6 +68,10 @@ class RealtimeDatabase {
   };
 
   void persist(Instance instance, const std::vector<Change>& changes);
+  // Games started before seats were recorded get them once, from what the node still holds.
+  void recordUnrecordedSeats();
+  // A game node that is gone takes its seats with it.
+  void forgetEndedGames(const std::vector<Change>& changes);
   std::shared_ptr<const std::string> eventFor(const Listener& listener, const DbPath& base,
                                               const std::vector<Change>& changes,
                                               bool asPatch) const;
@@ -72,6 +81,7 @@ class RealtimeDatabase {
   DurableWriter& writer_;
   boost::asio::any_io_executor dataStrand_;
   std::array<DataTree, kInstanceCount> trees_;
+  GameSeats seats_;
   std::shared_ptr<ListenerTable> listeners_;
 };
 

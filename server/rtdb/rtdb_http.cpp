@@ -3,6 +3,7 @@
 #include "server/http/internal_error.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/server_values.h"
+#include "server/rtdb/user_quota.h"
 
 #include <algorithm>
 
@@ -81,18 +82,17 @@ void RtdbHttp::answer(Call& call, Response response) {
 }
 
 void RtdbHttp::read(Call& call) {
-  const DataTree& tree = db_.tree(call.instance);
-  if (!AccessRules::canRead(call.instance, call.path, call.caller.uid, tree)) {
+  if (!AccessRules(db_).canRead(call.instance, call.path, call.caller.uid)) {
     return call.exchange->reply(Response::error(401, kDenied));
   }
-  const Json value = tree.valueAt(call.path);
+  const Json value = db_.tree(call.instance).valueAt(call.path);
   const std::string* shallow = call.request.queryValue("shallow");
   answer(call, Response::json(200, shallow && *shallow == "true" ? shallowForm(value)
                                                                  : toWireForm(value)));
 }
 
 void RtdbHttp::stream(Call& call) {
-  if (!AccessRules::canRead(call.instance, call.path, call.caller.uid, db_.tree(call.instance))) {
+  if (!AccessRules(db_).canRead(call.instance, call.path, call.caller.uid)) {
     return call.exchange->reply(Response::error(401, kDenied));
   }
   if (db_.streamsOf(call.caller.uid) >= settings_.maxStreamsPerUser) {
@@ -124,17 +124,34 @@ Result<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instance insta
   return toStoredForm(value);
 }
 
+bool RtdbHttp::admitWrites(Call& call, const std::vector<RealtimeDatabase::Write>& writes) {
+  const AccessRules rules(db_);
+  const std::int64_t now = clock_->nowMs();
+  for (const auto& w : writes) {
+    if (!rules.canWrite(call.instance, w.path, w.stored, call.caller.uid, now)) {
+      call.exchange->reply(Response::error(401, kDenied));
+      return false;
+    }
+  }
+  // The rules let a caller write only below its own record in this instance.
+  if (call.instance == Instance::Main &&
+      !fitsUserQuota(db_.tree(Instance::Main), call.caller.uid, writes)) {
+    call.exchange->reply(Response::error(413, "The user record would exceed its 64 KiB quota"));
+    return false;
+  }
+  return true;
+}
+
 void RtdbHttp::put(Call& call, const DbPath& at, bool answerName) {
   auto body = writeBody(call);
   if (!body) return;
   Result<Json> stored = prepareValue(std::move(*body), at, call.instance);
   if (!stored) return call.exchange->reply(Response::error(400, stored.error()));
-  if (!AccessRules::canWrite(call.instance, at, *stored, call.caller.uid,
-                             db_.tree(call.instance))) {
-    return call.exchange->reply(Response::error(401, kDenied));
-  }
   const Json echo = answerName ? Json{{"name", at[at.size() - 1]}} : toWireForm(*stored);
-  db_.apply(call.instance, at, {{at, std::move(*stored)}}, false);
+  std::vector<RealtimeDatabase::Write> writes;
+  writes.push_back({at, std::move(*stored)});
+  if (!admitWrites(call, writes)) return;
+  db_.apply(call.instance, at, std::move(writes), false);
   answer(call, Response::json(200, echo));
 }
 
@@ -165,22 +182,16 @@ void RtdbHttp::patch(Call& call) {
     return call.exchange->reply(
         Response::error(400, "Invalid data: one update location lies within another"));
   }
-  for (const auto& w : writes) {
-    if (!AccessRules::canWrite(call.instance, w.path, w.stored, call.caller.uid,
-                               db_.tree(call.instance))) {
-      return call.exchange->reply(Response::error(401, kDenied));
-    }
-  }
+  if (!admitWrites(call, writes)) return;
   db_.apply(call.instance, call.path, std::move(writes), true);
   answer(call, Response::json(200, echo));
 }
 
 void RtdbHttp::remove(Call& call) {
-  if (!AccessRules::canWrite(call.instance, call.path, nullptr, call.caller.uid,
-                             db_.tree(call.instance))) {
-    return call.exchange->reply(Response::error(401, kDenied));
-  }
-  db_.apply(call.instance, call.path, {{call.path, nullptr}}, false);
+  std::vector<RealtimeDatabase::Write> writes;
+  writes.push_back({call.path, nullptr});
+  if (!admitWrites(call, writes)) return;
+  db_.apply(call.instance, call.path, std::move(writes), false);
   answer(call, Response::json(200, nullptr));
 }
 

@@ -44,6 +44,9 @@ class RtdbHttp final : public Service {
   std::optional<Json> writeBody(Call& call);
   // The stored form of `value` written at `at`, or the reason it is refused.
   Result<Json> prepareValue(Json value, const DbPath& at, Instance instance) const;
+  // Checks the caller may make every one of `writes` and stays within its quota; answers the
+  // refusal itself and returns false otherwise.
+  bool admitWrites(Call& call, const std::vector<RealtimeDatabase::Write>& writes);
   void answer(Call& call, Response response);
 
   RealtimeDatabase& db_;

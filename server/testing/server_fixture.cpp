@@ -11,6 +11,7 @@ void ServerFixture::SetUp() {
   settings_.scoreSecret = kScoreSecret;
   settings_.requestsPerSecond = 100000;
   settings_.requestBurst = 100000;
+  settings_.signUpsPerAddressPerHour = 100000;
   startServer();
 }
 
