@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/data_folder.h"
 #include "game/art/art_kit.h"
 #include "game/embedded_services.h"
@@ -16,7 +16,7 @@
 #include "game/match/match_autoplay.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/gallery_screen.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/profile/game_init.h"
 #include "game/settings.h"
 

@@ -7,9 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include <SDL2/SDL_image.h>
-
-#include "engine/core/test_support.h"
+#include "engine/gfx/picture_decoder.h"
+#include "engine/testing/test_support.h"
 
 namespace qv::game {
 namespace {
@@ -24,23 +23,18 @@ TEST(Client, HeadlessRunSavesTheFirstScreenAsAPicture) {
   line.screenshot = (dir / "shot.png").string();
   ASSERT_EQ(runClient(line), 0);
 
-  SDL_Surface* loaded = IMG_Load(line.screenshot.c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->w, 450);
-  EXPECT_EQ(shot->h, 800);
-  auto pixel = [&](int x, int y) { return static_cast<std::uint8_t*>(shot->pixels) + y * shot->pitch + x * 4; };
+  std::optional<Image> shot = loadPicture(line.screenshot);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 450);
+  EXPECT_EQ(shot->height(), 800);
   // The first screen is the main menu: green felt in the corner, the title's ivory tile at top left.
-  const std::uint8_t* felt = pixel(40, 40);
-  EXPECT_LT(felt[0], 60);
-  EXPECT_GT(felt[1], felt[0] + 30);
-  EXPECT_GT(felt[1], felt[2]);
-  const std::uint8_t* tile = pixel(62, 150);
-  EXPECT_GT(tile[0], 200);
-  EXPECT_GT(tile[1], 200);
-  SDL_FreeSurface(shot);
+  const Colour felt = shot->at(40, 40);
+  EXPECT_LT(felt.r, 60);
+  EXPECT_GT(felt.g, felt.r + 30);
+  EXPECT_GT(felt.g, felt.b);
+  const Colour tile = shot->at(62, 150);
+  EXPECT_GT(tile.r, 200);
+  EXPECT_GT(tile.g, 200);
 }
 
 // The headless run of a whole stage: --start deals it, --autoplay plays the local seat and confirms

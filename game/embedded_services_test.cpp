@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/test_support.h"
-#include "engine/net/auth_client.h"
+#include "engine/testing/test_support.h"
+#include "engine/cloud/auth_client.h"
 #include "game/settings.h"
 
 namespace qv::game {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace qv::game {
 

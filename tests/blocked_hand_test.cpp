@@ -11,7 +11,7 @@
 #include "game/rules/deal.h"
 #include "game/rules/hand_end.h"
 #include "game/rules/move_path.h"
-#include "game/table/game_vizual_inout.h"
+#include "game/match/game_vizual_inout.h"
 #include "tests/match_test_support.h"
 
 namespace qv::game::testing {

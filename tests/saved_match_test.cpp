@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/io/protected_file.h"
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 #include "game/match/popup_dominoes_winner.h"
 #include "game/table/game_vizual_one.h"
 #include "game/vscpu/menu_vscpu.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/table/game_vizual_inout.h"
+#include "game/match/game_vizual_inout.h"
 #include "tests/match_test_support.h"
 
 namespace qv::game::testing {

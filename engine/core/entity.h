@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 #include "engine/core/ref.h"
 #include "engine/gfx/canvas.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/gfx/canvas_factory.h"
 #include "engine/io/data_folder.h"
 #include "engine/net/http_client.h"

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/async_event.h"
-#include "engine/core/input.h"
+#include "engine/base/async_event.h"
+#include "engine/base/input.h"
 #include "engine/core/input_script.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"

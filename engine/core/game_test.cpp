@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/test_support.h"
+#include "engine/testing/test_support.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/core/input_script.h"
 
-#include "engine/core/input.h"
+#include "engine/base/input.h"
 #include "engine/gfx/canvas.h"
 
 namespace qv {

@@ -15,27 +15,28 @@ std::unique_ptr<TtfFace> TtfFace::open(const std::string& path, int pointSize) {
     std::fprintf(stderr, "gfx: font %s refused: point size %d\n", path.c_str(), pointSize);
     return nullptr;
   }
-  // SDL_ttf counts its initialisations; every face holds one.
-  if (TTF_Init() != 0) {
-    std::fprintf(stderr, "gfx: SDL_ttf cannot start: %s\n", TTF_GetError());
-    return nullptr;
+  auto library = std::make_unique<TtfLibrary>();
+  if (!library->started()) return nullptr;
+  TTF_Font* font = nullptr;
+  {
+    std::lock_guard guard(TtfLibrary::lock());
+    font = TTF_OpenFont(path.c_str(), pointSize);
   }
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
   if (font == nullptr) {
     std::fprintf(stderr, "gfx: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
-    TTF_Quit();
     return nullptr;
   }
-  return std::unique_ptr<TtfFace>(new TtfFace(font));
+  return std::unique_ptr<TtfFace>(new TtfFace(std::move(library), font));
 }
 
-TtfFace::TtfFace(TTF_Font* font) : font_(font), kerning_(kKerningSlots) {
+TtfFace::TtfFace(std::unique_ptr<TtfLibrary> library, TTF_Font* font)
+    : library_(std::move(library)), font_(font), kerning_(kKerningSlots) {
   advances_.fill(kUnknownAdvance);
 }
 
 TtfFace::~TtfFace() {
+  std::lock_guard guard(TtfLibrary::lock());
   TTF_CloseFont(font_);
-  TTF_Quit();
 }
 
 int TtfFace::ascent() const { return TTF_FontAscent(font_); }

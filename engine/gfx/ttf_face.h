@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gfx/font_face.h"
+#include "engine/gfx/ttf_library.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -30,8 +31,10 @@ class TtfFace final : public FontFace {
   double lineHeight() const override;
 
  private:
-  explicit TtfFace(TTF_Font* font);
+  TtfFace(std::unique_ptr<TtfLibrary> library, TTF_Font* font);
 
+  // Declared first so the library outlives the font it opened.
+  std::unique_ptr<TtfLibrary> library_;
   TTF_Font* font_;
   // Advances of the commonest characters (Latin and Cyrillic), asked of FreeType once.
   static constexpr char32_t kCachedChars = 0x600;

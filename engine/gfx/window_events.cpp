@@ -1,6 +1,6 @@
 #include "engine/gfx/window_events.h"
 
-#include "engine/core/input.h"
+#include "engine/base/input.h"
 
 namespace qv {
 

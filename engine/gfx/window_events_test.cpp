@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/core/input.h"
+#include "engine/base/input.h"
 #include "engine/gfx/canvas_factory.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 
 namespace qv {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 
 namespace qv {
 namespace {

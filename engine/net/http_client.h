@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 
 namespace qv {
 

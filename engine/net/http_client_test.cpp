@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/test_http_server.h"
+#include "engine/testing/test_http_server.h"
 
 namespace qv {
 namespace {

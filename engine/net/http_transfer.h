@@ -5,7 +5,7 @@
 
 #include <curl/curl.h>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 #include "engine/net/http_client.h"
 
 namespace qv {

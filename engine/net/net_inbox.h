@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 #include "engine/net/http_client.h"
 
 namespace qv {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/net/online_test_support.h"
-#include "server/core/digest.h"
+#include "engine/sys/md5.h"
+#include "engine/testing/online_test_support.h"
 
 namespace qv::testing {
 namespace {
@@ -38,7 +38,7 @@ class ScoreRequestTest : public OnlineTest {
     std::string tail = std::to_string(++serial_);
     tail.insert(0, 32 - tail.size(), 'q');
     const std::string uuid = std::string(digits) + "-" + tail;
-    return {uuid, quorvel::server::md5Hex(uuid + kSecret)};
+    return {uuid, md5Hex(uuid + kSecret)};
   }
 
   AsyncEvent send(ScoreCall call, const json& fields) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/input.h"
+#include "engine/base/input.h"
 
 namespace qv {
 

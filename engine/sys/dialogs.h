@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/async_event.h"
+#include "engine/base/async_event.h"
 #include "engine/gfx/canvas.h"
 #include "engine/sys/dialog_layout.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/input.h"
+#include "engine/base/input.h"
 
 namespace qv {
 namespace {

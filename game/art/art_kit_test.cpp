@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/core/game.h"
-#include "engine/core/test_support.h"
+#include "engine/testing/test_support.h"
 #include "game/art/art_catalog.h"
 #include "game/art/glyph_strips.h"
 

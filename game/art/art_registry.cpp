@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/sys/audio.h"
 #include "game/art/art_catalog.h"
 #include "game/art/art_kit.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/art/art_painters.h"
 #include "game/art/paint.h"
 #include "game/art/palette.h"

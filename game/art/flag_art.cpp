@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/gfx/picture_decoder.h"
 #include "game/art/art_kit.h"
 #include "game/art/paint.h"

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "engine/gfx/colour.h"
 #include "engine/gfx/image.h"
-
-struct _TTF_Font;
+#include "engine/gfx/ttf_raster.h"
 
 namespace qv::art {
 
@@ -21,10 +18,9 @@ struct TextLook {
 };
 
 // Renders text and colour emoji into Images. Game code never draws text into pictures by
-// itself: this is the one place that asks the font library for glyph pixels, so the
+// itself: this is the one place that asks the engine's rasteriser for glyph pixels, so the
 // letterings, glyph strips and emoji of the art kit share one font cache while the kit is
-// painted. Painters on several threads each use their own: fonts are opened and closed one
-// at a time, and every open font belongs to one raster.
+// painted. Painters on several threads each use their own.
 class TextRaster {
  public:
   TextRaster(std::string regularFont, std::string boldFont, std::string emojiFont);
@@ -32,7 +28,7 @@ class TextRaster {
   TextRaster(const TextRaster&) = delete;
   TextRaster& operator=(const TextRaster&) = delete;
 
-  bool ready() const { return ready_; }
+  bool ready() const { return raster_.ready(); }
   // The text on one line, tight to the font's line height (empty on failure, logged once).
   Image text(const std::string& utf8, const TextLook& look);
   // The largest size up to `look.size` at which the text fits in maxWidth x maxHeight
@@ -42,16 +38,10 @@ class TextRaster {
   Image emoji(const std::string& utf8, int size);
 
  private:
-  _TTF_Font* font(const std::string& path, int size, int outline);
-  Image plain(const std::string& utf8, const std::string& path, int size, int outline,
-              Colour colour);
-
   std::string regular_;
   std::string bold_;
   std::string emojiFont_;
-  bool ready_ = false;
-  bool warned_ = false;
-  std::map<std::pair<std::string, std::pair<int, int>>, _TTF_Font*> fonts_;
+  TtfRaster raster_;
 };
 
 }  // namespace qv::art

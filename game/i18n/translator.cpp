@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
 

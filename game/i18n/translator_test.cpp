@@ -6,11 +6,12 @@
 
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 #include "game/art/art_kit.h"
-#include "game/i18n/translator_button.h"
+#include "game/ui/sound_switch.h"
+#include "game/ui/translator_button.h"
 #include "game/services/sound_adapter.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 #include "game/ui/view_scaler_controller.h"
 
 namespace qv::game {

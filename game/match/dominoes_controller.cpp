@@ -1,12 +1,13 @@
 #include "game/match/dominoes_controller.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/protected_file.h"
 #include "engine/sys/random.h"
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_player.h"
-#include "game/match/intent.h"
+#include "game/ui/sound_switch.h"
+#include "game/vscpu/intent.h"
 #include "game/match/popup_dominoes_fives_round_end.h"
 #include "game/match/popup_dominoes_winner.h"
 #include "game/profile/room_back.h"
@@ -14,13 +15,14 @@
 #include "game/rules/json_text.h"
 #include "game/rules/moves.h"
 #include "game/rules/options.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/services/sound_adapter.h"
 #include "game/table/board_tiles.h"
+#include "game/table/dominoe_game.h"
 #include "game/table/dominoes_camera.h"
 #include "game/table/dominoes_hand.h"
-#include "game/table/dominoes_last_move.h"
-#include "game/table/game_vizual_inout.h"
+#include "game/match/dominoes_last_move.h"
+#include "game/match/game_vizual_inout.h"
 #include "game/ui/fonts.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/vscpu/stage_save.h"
@@ -65,9 +67,17 @@ bool onlineMatch() { return false; }  // online play does not exist yet
 
 }  // namespace
 
-std::uint64_t Game_randomSource::next() { return Game::current().random().engine()(); }
-
 qv::Ref<Dominoes_controller> Dominoes_controller_get() { return Game::current().world().find<Dominoes_controller>(); }
+
+void Dominoes_toGame(Dominoes_controller& controller) {
+  const Dominoes_laidTiles laid = Dominoes_layTiles(controller.state, controller.layoutArea());
+  controller.origin_ins = laid.origin_ins;
+  controller.origin_dominoe = laid.origin_ins ? laid.origin_ins->dominoe.text() : "";
+  if (laid.spinner_ins) {
+    controller.spinner_ins = laid.spinner_ins;
+    controller.spinner_dominoe = laid.spinner_ins->dominoe.text();
+  }
+}
 
 void Dominoes_controller::create() {
   depth = kDepth;

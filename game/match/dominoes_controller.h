@@ -15,7 +15,9 @@
 #include "game/rules/match_state.h"
 #include "game/rules/move_path.h"
 #include "game/rules/random.h"
+#include "game/services/game_random_source.h"
 #include "game/table/board_layout.h"
+#include "game/table/table_match.h"
 
 namespace qv::game {
 
@@ -23,13 +25,7 @@ class Dominoe_game;
 class Dominoes_camera;
 class Dominoes_player;
 
-// The rules' random numbers drawn from the game's own generator, so a seeded game replays.
-class Game_randomSource final : public rules::RandomSource {
- public:
-  std::uint64_t next() override;
-};
-
-class Dominoes_controller : public qv::Entity {
+class Dominoes_controller : public qv::Entity, public TableMatch {
  public:
   static constexpr int kDepth = 0;
   // Seat positions and the table area, in GUI pixels.
@@ -115,6 +111,13 @@ class Dominoes_controller : public qv::Entity {
   // The rules' random numbers (deals, the boneyard's order).
   rules::RandomSource& random() { return random_; }
 
+  // The table's view of the match.
+  const rules::MatchState& tableState() const override { return state; }
+  const std::string& tableLocalUid() const override { return myUid; }
+  rules::RandomSource& tableRandom() override { return random_; }
+  bool tableMove(const rules::Move& move) override { return Dominoes_Move(move); }
+  bool tableDraw(rules::Tile tile) override { return Dominoes_drawLocal(tile); }
+
  private:
   void setTableArea();
   void Dominoes_profiles(const rules::MatchState& next);
@@ -126,5 +129,11 @@ class Dominoes_controller : public qv::Entity {
 
 // The controller of the current screen, none when there is none.
 qv::Ref<Dominoes_controller> Dominoes_controller_get();
+
+// Lays out the controller's board record (`state.match`, `spinner4`, its table area) through the
+// table's board tiles and writes the controller's `origin_ins` / `origin_dominoe` and
+// `spinner_ins` / `spinner_dominoe` (kept as they were without a spinner); the match state is only
+// read: the rules re-rooted it when the document was received.
+void Dominoes_toGame(Dominoes_controller& controller);
 
 }  // namespace qv::game

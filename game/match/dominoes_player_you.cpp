@@ -7,7 +7,7 @@
 #include "game/match/dominoes_player.h"
 #include "game/table/dominoe_boneyard.h"
 #include "game/table/dominoes_hand.h"
-#include "game/table/game_vizual_inout.h"
+#include "game/match/game_vizual_inout.h"
 
 namespace qv::game {
 namespace {

@@ -11,18 +11,18 @@
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
-#include "game/match/intent.h"
+#include "game/vscpu/intent.h"
 #include "game/match/popup_dominoes_winner.h"
 #include "game/rules/board_json.h"
 #include "game/rules/deal.h"
 #include "game/rules/document.h"
 #include "game/rules/json_text.h"
 #include "game/screens/client_screens.h"
-#include "game/screens/screen_names.h"
 #include "game/table/dominoe_game.h"
 #include "game/table/dominoe_hand.h"
 #include "game/ui/fonts.h"
-#include "game/ui/test_game.h"
+#include "game/ui/screen_names.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
-#include "game/match/number_style.h"
+#include "game/ui/number_style.h"
 #include "game/rules/document.h"
 #include "game/ui/fonts.h"
 

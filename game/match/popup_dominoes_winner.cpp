@@ -6,7 +6,7 @@
 #include "game/match/dominoes_player.h"
 #include "game/ranking/leaderboard_popup_points.h"
 #include "game/rules/hand_end.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/services/ads.h"
 #include "game/services/analytics.h"
 #include "game/ui/fonts.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/core/game.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/vscpu/vscpu_start.h"
 
 namespace qv::game {

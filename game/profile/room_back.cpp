@@ -1,7 +1,7 @@
 #include "game/profile/room_back.h"
 
 #include "engine/core/game.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/match/number_style.h"
+#include "game/ui/number_style.h"
 #include "game/ranking/leaderboard_add_score.h"
 
 namespace qv::game {

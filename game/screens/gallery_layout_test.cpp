@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/core/game.h"
-#include "engine/core/test_support.h"
+#include "engine/testing/test_support.h"
 #include "game/art/art_kit.h"
 #include "game/screens/gallery_screen.h"
 

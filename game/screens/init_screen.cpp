@@ -1,7 +1,7 @@
 #include "engine/core/game.h"
 #include "game/profile/game_init.h"
 #include "game/screens/client_screens.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/ui/background.h"
 #include "game/ui/view_scaler_controller.h"
 

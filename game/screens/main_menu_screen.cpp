@@ -1,7 +1,7 @@
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
 #include "game/screens/client_screens.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/vscpu/menu_vscpu.h"
 
 namespace qv::game {

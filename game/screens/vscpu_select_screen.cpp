@@ -1,7 +1,7 @@
 #include "engine/core/game.h"
 #include "game/profile/room_back.h"
 #include "game/screens/client_screens.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/vscpu/dominoes_vscpu_stage.h"
 
 namespace qv::game {

@@ -5,7 +5,7 @@
 #include "engine/core/game.h"
 #include "engine/sys/clock.h"
 #include "game/services/log_file.h"
-#include "game/ui/timestamp.h"
+#include "game/services/timestamp.h"
 
 namespace qv::game {
 namespace {

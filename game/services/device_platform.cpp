@@ -1,6 +1,6 @@
 #include "game/services/device_platform.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/sys/system.h"
 
 namespace qv::game {

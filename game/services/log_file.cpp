@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/data_folder.h"
 
 namespace qv::game {

@@ -1,7 +1,7 @@
 #include "game/services/review.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/data_folder.h"
 #include "game/services/device_platform.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/io/data_folder.h"
-#include "engine/io/scratch_folder.h"
+#include "engine/testing/scratch_folder.h"
 #include "engine/sys/audio.h"
 #include "engine/sys/clock.h"
 #include "engine/sys/dialogs.h"
@@ -19,7 +19,8 @@
 #include "game/services/screenshot.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/popup_wait.h"
-#include "game/ui/test_game.h"
+#include "game/ui/sound_switch.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

@@ -1,7 +1,6 @@
 #include "game/table/board_tiles.h"
 
 #include "engine/core/game.h"
-#include "game/match/dominoes_controller.h"
 #include "game/table/dominoe_boneyard.h"
 #include "game/table/dominoe_game.h"
 #include "game/table/dominoe_start_pod.h"
@@ -101,16 +100,6 @@ Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table
   out.origin_ins = entityAt(board, board.layout.origin_ins);
   out.spinner_ins = entityAt(board, board.layout.spinner_ins);
   return out;
-}
-
-void Dominoes_toGame(Dominoes_controller& controller) {
-  const Dominoes_laidTiles laid = Dominoes_layTiles(controller.state, controller.layoutArea());
-  controller.origin_ins = laid.origin_ins;
-  controller.origin_dominoe = laid.origin_ins ? laid.origin_ins->dominoe.text() : "";
-  if (laid.spinner_ins) {
-    controller.spinner_ins = laid.spinner_ins;
-    controller.spinner_dominoe = laid.spinner_ins->dominoe.text();
-  }
 }
 
 void Dominoes_children_girate(Dominoe_game& tile) {

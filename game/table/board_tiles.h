@@ -11,7 +11,6 @@
 
 namespace qv::game {
 
-class Dominoes_controller;
 class Dominoe_game;
 
 // Per game: the laid-out board the entities mirror and the entity of each of its tiles.
@@ -26,17 +25,11 @@ struct Dominoes_laidTiles {
   qv::Ref<Dominoe_game> spinner_ins;
 };
 
-// Brings the table's entities in step with the layout of the match's board record (the work of
-// Dominoes_toGame without the controller). The match state is read, never written.
-Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area);
-
-// Lays out the controller's board record (`state.match`, `spinner4`, its table area): board tile
+// Brings the table's entities in step with the layout of the match's board record: board tile
 // entities where the layout puts tiles, reused for tiles that stay and faded in for new ones, and
-// removed for tiles no longer laid; the start marker while the record is empty. Sends the
-// boneyard panel away. Writes the controller's `origin_ins` / `origin_dominoe` and `spinner_ins` /
-// `spinner_dominoe` (kept as they were without a spinner); the match state is only read: the
-// rules re-rooted it when the document was received.
-void Dominoes_toGame(Dominoes_controller& controller);
+// removed for tiles no longer laid; the start marker while the record is empty. Sends the boneyard
+// panel away. The match state is read, never written.
+Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area);
 
 // Swings everything attached beyond the tile by a quarter turn counterclockwise (a tap on the
 // tile), then asks the camera to refit. Lasts until the next layout.

@@ -13,7 +13,7 @@
 #include "game/table/board_layout.h"
 #include "game/table/board_tiles.h"
 #include "game/table/dominoe_start_pod.h"
-#include "game/table/table_test_support.h"
+#include "game/testing/table_test_support.h"
 #include "game/ui/popup.h"
 
 namespace qv::game::testing {

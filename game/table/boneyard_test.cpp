@@ -8,7 +8,7 @@
 #include "game/rules/moves.h"
 #include "game/table/dominoe_boneyard.h"
 #include "game/table/dominoes_hand.h"
-#include "game/table/table_test_support.h"
+#include "game/testing/table_test_support.h"
 
 namespace qv::game::testing {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "engine/core/game.h"
 #include "game/art/sound_art.h"
-#include "game/match/dominoes_controller.h"
 #include "game/rules/moves.h"
 #include "game/services/sound_adapter.h"
 #include "game/table/dominoe_hand.h"
 #include "game/table/dominoes_hand.h"
+#include "game/table/table_match.h"
 #include "game/table/table_pictures.h"
 #include "game/ui/gui_coordinates.h"
 
@@ -17,6 +17,11 @@ namespace qv::game {
 namespace {
 
 constexpr int kUpright = 90;
+
+// Nothing the local player holds or can draw fits: its turn passes.
+void passLocal(TableMatch& match) {
+  match.tableMove(rules::Move::pass(match.tableState().seatOf(match.tableLocalUid())));
+}
 
 }  // namespace
 
@@ -29,8 +34,8 @@ void Dominoe_Boneyard::create() {
   text_draw = false;
   paused = true;
   stopTimer(kQueueTimer);
-  if (Ref<Dominoes_controller> controller = Dominoes_controller_get()) {
-    const rules::TileList boneyard = rules::Dominoes_getBoneyard(controller->state, controller->random());
+  if (TableMatch* match = TableMatch_get()) {
+    const rules::TileList boneyard = rules::Dominoes_getBoneyard(match->tableState(), match->tableRandom());
     bones.reserve(boneyard.size());
     for (rules::Tile t : boneyard) {
       Ref<Dominoe_Boneyard_bone> bone = game().create<Dominoe_Boneyard_bone>(x, y);
@@ -74,9 +79,9 @@ void Dominoe_Boneyard::timer(int slot) {
     return;
   }
   // Nothing to draw: the turn passes.
-  Ref<Dominoes_controller> controller = Dominoes_controller_get();
+  TableMatch* match = TableMatch_get();
   destroy();
-  if (controller) controller->Dominoes_pass(controller->myUid);
+  if (match) passLocal(*match);
 }
 
 void Dominoe_Boneyard::step() {
@@ -137,20 +142,21 @@ void Dominoe_Boneyard_bone::step() {
 }
 
 void Dominoe_Boneyard_bone::drawIntoHand() {
-  Ref<Dominoes_controller> controller = Dominoes_controller_get();
-  if (!controller || !controller->Dominoes_drawLocal(dominoe)) return;
+  TableMatch* match = TableMatch_get();
+  if (!match || !match->tableDraw(dominoe)) return;
   going_out = true;
   Ref<Dominoe_hand> drawn = Dominoes_hand_append(dominoe);
+  const rules::MatchState& state = match->tableState();
   const rules::Seat* seat = nullptr;
-  if (const int s = controller->state.seatOf(controller->myUid); controller->state.isSeat(s)) seat = &controller->state.seats[s];
-  const bool fits = seat && !rules::Dominoes_getValid(controller->state, seat->hand).empty();
-  const bool boneyardEmpty = rules::Dominoes_boneyardMask(controller->state) == 0;
+  if (const int s = state.seatOf(match->tableLocalUid()); state.isSeat(s)) seat = &state.seats[s];
+  const bool fits = seat && !rules::Dominoes_getValid(state, seat->hand).empty();
+  const bool boneyardEmpty = rules::Dominoes_boneyardMask(state) == 0;
   if (!fits && !boneyardEmpty) return;
   if (Dominoe_Boneyard* p = panel.get()) p->closeDrawing();
   if (fits) {
     drawn->alpha = Dominoe_hand::kPlayable;
   } else {
-    controller->Dominoes_pass(controller->myUid);
+    passLocal(*match);
   }
 }
 

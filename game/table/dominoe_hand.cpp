@@ -3,16 +3,15 @@
 #include <vector>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/art/sound_art.h"
-#include "game/match/dominoes_controller.h"
-#include "game/rules/moves.h"
 #include "game/rules/open_ends.h"
 #include "game/services/sound_adapter.h"
 #include "game/table/dominoe_game.h"
 #include "game/table/dominoe_start_pod.h"
 #include "game/table/dominoes_hand.h"
 #include "game/table/line_choice.h"
+#include "game/table/table_match.h"
 #include "game/table/table_pictures.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup.h"
@@ -47,18 +46,12 @@ void Dominoe_hand::create() {
   const Canvas& canvas = game().canvas();
   white_ = canvas.findSprite(table_pictures::kTileWhite);
   pips_ = canvas.findSprite(table_pictures::kTilePips);
-  controller_ = Dominoes_controller_get();
-}
-
-Dominoes_controller* Dominoe_hand::controller() {
-  if (!controller_) controller_ = Dominoes_controller_get();
-  return controller_.get();
 }
 
 void Dominoe_hand::step() {
   if (Popup_isOn() || !playable()) return;
-  const Dominoes_controller* match = controller();
-  if (!match || match->playerTurn() != myUid) {
+  const TableMatch* match = TableMatch_get();
+  if (!match || match->tableState().playerTurnId() != myUid) {
     stopPulsing();
     pressed = false;
     return;
@@ -77,9 +70,9 @@ void Dominoe_hand::pickUp() {
   press_y = mouse_gui_y();
   Sound_Adapter_play(art::kSoundTile, 0, false);
   stopPulsing();
-  const Dominoes_controller* match = controller();
+  const TableMatch* match = TableMatch_get();
   if (!match) return;
-  for (rules::OpenEnd end : rules::Dominoes_getEndpointMatchs(match->state.match, match->spinner4(), dominoe)) {
+  for (rules::OpenEnd end : rules::Dominoes_getEndpointMatchs(match->tableState().match, match->tableState().spinner4, dominoe)) {
     Dominoe_game* target = tileAtEnd(end);
     if (!target) continue;
     target->depth = Dominoe_game::kFrontDepth;
@@ -94,28 +87,28 @@ void Dominoe_hand::release() {
   depth = 0;
   const double fingerY = mouse_gui_y();
   if (press_y && fingerY > *press_y + kCancelBelow) return;
-  const Dominoes_controller* match = controller();
+  const TableMatch* match = TableMatch_get();
   if (!match) return;
-  const rules::Board& board = match->state.match;
+  const rules::Board& board = match->tableState().match;
   const bool emptyBoard = game().world().exists<Dominoe_startPod>();
   std::vector<EndOnScreen> ends;
   if (!emptyBoard) {
-    for (rules::OpenEnd end : rules::Dominoe_getEndpoints_ins(board, match->spinner4())) {
+    for (rules::OpenEnd end : rules::Dominoe_getEndpoints_ins(board, match->tableState().spinner4)) {
       if (const Dominoe_game* t = tileAtEnd(end)) ends.push_back({end, X_toGUI(t->x), Y_toGUI(t->y)});
     }
   }
   const double dropX = mouse_gui_x();
   const double dropY = Y_toGUI(Y_fromGUI(fingerY) - kHeldAbove);
   line_key_request = emptyBoard ? std::optional(rules::LineKey::L)
-                                : Dominoes_chooseLine(board, match->spinner4(), dominoe, ends, dropX, dropY);
+                                : Dominoes_chooseLine(board, match->tableState().spinner4, dominoe, ends, dropX, dropY);
   if (line_key_request) raise(kPlay);
 }
 
 void Dominoe_hand::signal(int number) {
   if (number != kPlay || !line_key_request) return;
-  Dominoes_controller* match = controller();
+  TableMatch* match = TableMatch_get();
   if (!match) return;
-  if (!match->Dominoes_Move(rules::Move::play(match->state.seatOf(myUid), dominoe, *line_key_request))) {
+  if (!match->tableMove(rules::Move::play(match->tableState().seatOf(myUid), dominoe, *line_key_request))) {
     logLine("table", "the move of " + dominoe.text() + " was refused; the tile stays in the hand");
     return;
   }

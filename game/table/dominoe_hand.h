@@ -9,8 +9,6 @@
 
 namespace qv::game {
 
-class Dominoes_controller;
-
 // A tile of the local player's hand strip, on the GUI layer. A playable tile (alpha 1) is picked
 // up with a press, follows the finger in the room (100 room pixels above it) and is played on
 // release at the open end the line choice picks; a dimmed one (alpha 0.5) does not react.
@@ -42,12 +40,9 @@ class Dominoe_hand : public Dominoe, public ListScaler_member {
  private:
   void pickUp();
   void release();
-  // The match controller of the screen; the strip lives on its screen only.
-  Dominoes_controller* controller();
 
   qv::SpriteId white_ = qv::kNoSprite;
   qv::SpriteId pips_ = qv::kNoSprite;
-  qv::Ref<Dominoes_controller> controller_;
 };
 
 }  // namespace qv::game

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/sim/full_board.h"
-#include "game/table/table_test_support.h"
+#include "game/testing/table_test_support.h"
 #include "game/ui/popup.h"
 #include "game/ui/view_scaler.h"
 

@@ -1,8 +1,8 @@
 #include "game/table/dominoes_hand.h"
 
 #include "engine/core/game.h"
-#include "game/match/dominoes_controller.h"
 #include "game/table/dominoe_hand.h"
+#include "game/table/table_match.h"
 #include "game/table/table_pictures.h"
 #include "game/ui/list_scaler.h"
 
@@ -24,7 +24,7 @@ Ref<Dominoe_hand> makeTile(rules::Tile tile) {
   Game& game = Game::current();
   Ref<Dominoe_hand> t = game.create<Dominoe_hand>(0, 0);
   t->dominoe = tile;
-  if (Ref<Dominoes_controller> controller = Dominoes_controller_get()) t->myUid = controller->myUid;
+  if (TableMatch* match = TableMatch_get()) t->myUid = match->tableLocalUid();
   return t;
 }
 

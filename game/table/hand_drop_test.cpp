@@ -10,7 +10,7 @@
 
 #include "game/rules/open_ends.h"
 #include "game/table/dominoes_hand.h"
-#include "game/table/table_test_support.h"
+#include "game/testing/table_test_support.h"
 
 namespace qv::game::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/table/dominoes_hand.h"
-#include "game/table/table_test_support.h"
+#include "game/testing/table_test_support.h"
 #include "game/ui/list_scaler.h"
 
 namespace qv::game::testing {

@@ -5,7 +5,7 @@
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
 #include "game/table/player_profile.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game::testing {
 namespace {

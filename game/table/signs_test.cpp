@@ -9,9 +9,9 @@
 #include "game/match/popup_dominoes_blocked_game_points.h"
 #include "game/rules/document.h"
 #include "game/table/game_vizual_feature.h"
-#include "game/table/game_vizual_inout.h"
+#include "game/match/game_vizual_inout.h"
 #include "game/table/game_vizual_one.h"
-#include "game/table/table_test_support.h"
+#include "game/testing/table_test_support.h"
 
 namespace qv::game::testing {
 namespace {

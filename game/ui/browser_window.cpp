@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace qv::game {
 

@@ -8,8 +8,8 @@
 #include "game/ui/circle_curve.h"
 #include "game/ui/json_value.h"
 #include "game/ui/picture_masks.h"
-#include "game/ui/test_game.h"
-#include "game/ui/timestamp.h"
+#include "game/testing/test_game.h"
+#include "game/services/timestamp.h"
 #include "game/ui/url_encode.h"
 
 namespace qv::game {

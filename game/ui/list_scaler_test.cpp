@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/ui/popup_text_box.h"
 #include "game/ui/popup_text_box_code.h"
 #include "game/ui/popup_wait.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

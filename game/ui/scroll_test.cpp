@@ -9,7 +9,7 @@
 #include "game/ui/scroll_buttons.h"
 #include "game/ui/scroll_parallel.h"
 #include "game/ui/scroll_slider.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

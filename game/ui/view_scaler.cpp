@@ -1,7 +1,7 @@
 #include "game/ui/view_scaler.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/sys/dialogs.h"
 #include "game/ui/browser_window.h"
 #include "game/ui/view_sizing.h"

@@ -8,7 +8,7 @@
 #include "engine/sys/dialogs.h"
 #include "game/ui/browser_window.h"
 #include "game/ui/gui_coordinates.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 #include "game/ui/view_scaler_controller.h"
 #include "game/ui/view_sizing.h"
 

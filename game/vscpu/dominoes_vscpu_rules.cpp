@@ -2,9 +2,9 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/match/intent.h"
+#include "game/vscpu/intent.h"
 #include "game/online/dominoes_online_matchmaking_waiting_popup.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"
 #include "game/ui/popup.h"

@@ -1,8 +1,8 @@
 #include "game/vscpu/dominoes_vscpu_stage.h"
 
 #include "engine/core/game.h"
-#include "game/match/intent.h"
-#include "game/match/number_style.h"
+#include "game/vscpu/intent.h"
+#include "game/ui/number_style.h"
 #include "game/services/review.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"

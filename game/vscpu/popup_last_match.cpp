@@ -2,7 +2,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/vscpu/stage_save.h"
 
 namespace qv::game {

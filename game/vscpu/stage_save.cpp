@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/protected_file.h"
-#include "game/match/intent.h"
+#include "game/vscpu/intent.h"
 #include "game/rules/document_reader.h"
 #include "game/rules/json_text.h"
-#include "game/screens/screen_names.h"
+#include "game/ui/screen_names.h"
 #include "game/vscpu/stage_ladder.h"
 #include "game/vscpu/vscpu_progress.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/io/protected_file.h"
 #include "game/vscpu/stage_ladder.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/game.h"
 #include "engine/io/data_folder.h"
-#include "game/ui/test_game.h"
+#include "game/testing/test_game.h"
 
 namespace qv::game {
 namespace {

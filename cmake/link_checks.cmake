@@ -1,0 +1,92 @@
+# quorvel_refuse_link_cycles(): stops the configuration when the project's libraries link one
+# another in a circle. CMake accepts circles among static libraries (it repeats them on the link
+# line), so a folder that reached back up would build without a word; here it is an error that
+# names the circle.
+
+function(_qv_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _qv_collect_targets(${sub} sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The project's own targets that <target> links, directly or through its interface.
+function(_qv_linked_targets target out)
+  get_target_property(type ${target} TYPE)
+  set(libs "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND libs ${direct})
+    endif()
+  endif()
+  get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+  if(iface)
+    list(APPEND libs ${iface})
+  endif()
+  set(found "")
+  foreach(lib ${libs})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    get_property(ours GLOBAL PROPERTY _QV_OWN_${lib})
+    if(ours)
+      list(APPEND found ${lib})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Depth-first walk: a target met again while it is still on the path closes a circle.
+function(_qv_visit target path)
+  get_property(state GLOBAL PROPERTY _QV_STATE_${target})
+  if(state STREQUAL "done")
+    return()
+  endif()
+  if(state STREQUAL "open")
+    list(FIND path ${target} start)
+    list(SUBLIST path ${start} -1 circle)
+    list(APPEND circle ${target})
+    list(JOIN circle " -> " text)
+    message(FATAL_ERROR "Libraries link one another in a circle: ${text}. "
+      "Each library links only the ones below it.")
+  endif()
+  set_property(GLOBAL PROPERTY _QV_STATE_${target} open)
+  list(APPEND path ${target})
+  _qv_linked_targets(${target} below)
+  foreach(next ${below})
+    _qv_visit(${next} "${path}")
+  endforeach()
+  set_property(GLOBAL PROPERTY _QV_STATE_${target} done)
+endfunction()
+
+function(quorvel_refuse_link_cycles)
+  _qv_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    set_property(GLOBAL PROPERTY _QV_OWN_${target} TRUE)
+  endforeach()
+  foreach(target ${targets})
+    _qv_visit(${target} "")
+  endforeach()
+endfunction()
+
+# quorvel_link_each_library_alone(): for every static library of the project, a program that takes
+# in the whole library and links nothing but what the library itself names. A library that calls
+# into one it does not link (a folder above it, say) fails here at link time, however the client's
+# own link line happens to order the archives.
+function(quorvel_link_each_library_alone)
+  _qv_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(main ${CMAKE_BINARY_DIR}/link_alone_main.cpp)
+  file(WRITE ${main} "int main() { return 0; }\n")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^qv_")
+      add_executable(${target}_links_alone ${main})
+      target_link_libraries(${target}_links_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+      set_target_properties(${target}_links_alone PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_alone)
+    endif()
+  endforeach()
+endfunction()
