@@ -1,5 +1,6 @@
 #include "server/embedded_server.h"
 
+#include "server/run_io.h"
 #include "server/server.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -28,7 +29,7 @@ Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(const Options& opt
   if (Status started = impl->server->start(); !started) return started.failed();
   impl->thread = std::thread([io = &impl->io] {
     auto guard = boost::asio::make_work_guard(*io);
-    io->run();
+    runIo(*io);
   });
   return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(impl)));
 }

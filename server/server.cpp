@@ -58,7 +58,9 @@ struct Server::Parts {
         strand(asio::make_strand(context)),
         gate(options.settings.requestsPerSecond, options.settings.requestBurst),
         housekeeping(context),
-        http(context, router) {}
+        http(context, router,
+             ConnectionLimits{options.settings.maxConnectionsPerAddress,
+                              std::chrono::seconds(options.settings.idleTimeoutSeconds)}) {}
 
   asio::io_context& io;
   ServerOptions options;
@@ -257,6 +259,9 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
       // library may still throw (a failed allocation, a fault in Boost or nlohmann), so one call
       // gets a 500 and the server goes on.
       logLine(std::string("internal error: ") + e.what());
+      exchange->reply(Response::error(500, "Internal error"));
+    } catch (...) {
+      logLine("internal error: an unknown exception");
       exchange->reply(Response::error(500, "Internal error"));
     }
   });

@@ -67,6 +67,8 @@ Result<Settings> parseSettings(const std::string& text) {
         readNumber(obj, "requests_per_second", s.requestsPerSecond, 0.1, 1e6),
         readNumber(obj, "request_burst", s.requestBurst, 1, 1e7),
         readNumber(obj, "max_streams_per_user", s.maxStreamsPerUser, 1, 1e6),
+        readNumber(obj, "max_connections_per_address", s.maxConnectionsPerAddress, 1, 1e7),
+        readNumber(obj, "idle_timeout_seconds", s.idleTimeoutSeconds, 1, 86400),
         readNumber(obj, "io_threads", s.ioThreads, 1, 64),
         readNumber(obj, "abandoned_game_seconds", s.abandonedGameSeconds, 60, 1e9),
         readNumber(obj, "sign_ups_per_address_per_hour", s.signUpsPerAddressPerHour, 1, 1e7)}) {

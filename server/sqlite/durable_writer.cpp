@@ -61,7 +61,7 @@ Status DurableWriter::commitOnce(std::vector<Op>& ops) {
   if (Status begun = db_.exec("BEGIN IMMEDIATE"); !begun) return begun;
   Status status;
   for (auto& op : ops) {
-    status = op(db_);
+    status = runOp(op);
     if (!status) break;
   }
   if (status) status = db_.exec("COMMIT");
@@ -69,6 +69,16 @@ Status DurableWriter::commitOnce(std::vector<Op>& ops) {
   // shows at that attempt's BEGIN, which then fails in turn.
   if (!status) (void)db_.exec("ROLLBACK");
   return status;
+}
+
+Status DurableWriter::runOp(Op& op) {
+  // Writes report their failures in their Status; this net is for what a library or an
+  // allocation may still throw, which must not end the writer thread.
+  try {
+    return op(db_);
+  } catch (const std::exception& e) {
+    return failure(e.what());
+  }
 }
 
 void DurableWriter::run() {

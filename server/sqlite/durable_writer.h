@@ -48,6 +48,7 @@ class DurableWriter {
   void run();
   bool commit(std::vector<Op>& ops);
   Status commitOnce(std::vector<Op>& ops);
+  Status runOp(Op& op);
 
   Sqlite& db_;
   boost::asio::any_io_executor completions_;
