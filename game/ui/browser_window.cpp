@@ -4,12 +4,15 @@
 
 #include "engine/core/game.h"
 #include "engine/base/log.h"
+#include "engine/net/json_reader.h"
 
 namespace qv::game {
 
 std::optional<BrowserWindow> parseBrowserWindow(std::string_view json) {
-  auto doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) return std::nullopt;
+  // Four numbers in one flat object.
+  auto read = readJson(json, {.maxBytes = 1024, .maxDepth = 1}).value;
+  if (!read || !read->is_object()) return std::nullopt;
+  const nlohmann::json& doc = *read;
   for (const char* key : {"w", "h", "x", "y"})
     if (!doc.contains(key) || !doc[key].is_number()) return std::nullopt;
   BrowserWindow win{doc["w"].get<int>(), doc["h"].get<int>(), doc["x"].get<int>(),

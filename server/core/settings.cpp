@@ -1,5 +1,6 @@
 #include "server/core/settings.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/files.h"
 #include "server/core/json_text.h"
 #include "server/core/log.h"
@@ -56,11 +57,12 @@ Status checkSettings(const Settings& s) {
 }
 
 Result<Settings> parseSettings(const std::string& text) {
-  const auto parsed = parseJson(text);
-  if (!parsed || !parsed->is_object()) return failure("settings are not a JSON object");
-  const Json& obj = *parsed;
+  const qv::JsonRead read = qv::readJson(text);
+  if (!read.value) return failure("settings: " + read.why);
+  if (!read.value->is_object()) return failure("settings are not a JSON object");
+  const Json& obj = *read.value;
   Settings s;
-  for (const Status& read :
+  for (const Status& field :
        {readText(obj, "score_secret", s.scoreSecret),
         readText(obj, "default_country", s.defaultCountry),
         readText(obj, "public_url", s.publicUrl), readText(obj, "api_key", s.apiKey),
@@ -72,7 +74,7 @@ Result<Settings> parseSettings(const std::string& text) {
         readNumber(obj, "io_threads", s.ioThreads, 1, 64),
         readNumber(obj, "abandoned_game_seconds", s.abandonedGameSeconds, 60, 1e9),
         readNumber(obj, "sign_ups_per_address_per_hour", s.signUpsPerAddressPerHour, 1, 1e7)}) {
-    if (!read) return read.failed();
+    if (!field) return field.failed();
   }
   // A secret given as "" is as wrong as one of the wrong length, not a request for a new one.
   if (obj.contains("score_secret") && !isValidScoreSecret(s.scoreSecret)) {

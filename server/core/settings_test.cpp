@@ -74,7 +74,7 @@ TEST_F(SettingsFile, AnInvalidFileIsRefusedWithItsNameAndTheReason) {
     const char* text;
     const char* reason;
   } cases[] = {
-      {"not json", "settings are not a JSON object"},
+      {"not json", "settings: not valid JSON"},
       {"[1, 2]", "settings are not a JSON object"},
       {R"({"io_threads": 0})", "setting \"io_threads\" must be a number from"},
       {R"({"public_url": 7})", "setting \"public_url\" must be a text"},

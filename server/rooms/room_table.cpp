@@ -1,5 +1,6 @@
 #include "server/rooms/room_table.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/log.h"
 #include "server/core/random.h"
 
@@ -11,7 +12,7 @@ Status RoomTable::createSchema(Sqlite& db) {
 
 Status RoomTable::load(Sqlite& db) {
   return db.prepare("SELECT id, state FROM room").forEachRow([this](const Statement& row) {
-    const auto stored = parseJson(row.text(1));
+    const auto stored = qv::readJson(row.text(1)).value;
     Result<Room> room = stored ? Room::fromStored(*stored) : Result<Room>(failure("not JSON"));
     if (!room) {
       logLine("rooms: skipped a damaged room row " + row.text(0) + ": " + room.error());

@@ -1,5 +1,6 @@
 #include "server/rtdb/game_seats.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/log.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ Status GameSeats::createSchema(Sqlite& db) {
 
 Status GameSeats::load(Sqlite& db) {
   return db.prepare("SELECT room, seats FROM game_seats").forEachRow([this](const Statement& row) {
-    const auto seats = parseJson(row.text(1), 2);
+    const auto seats = qv::readJson(row.text(1), {.maxDepth = 2}).value;
     std::vector<std::string> order;
     const bool valid = seats && seats->is_array() &&
                        std::all_of(seats->begin(), seats->end(), [&](const Json& uid) {

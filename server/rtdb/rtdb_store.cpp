@@ -1,9 +1,12 @@
 #include "server/rtdb/rtdb_store.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/log.h"
 
 namespace quorvel::server {
 namespace {
+
+constexpr std::size_t kMaxStoredLeafBytes = std::size_t{64} << 20;
 
 Status insertLeaves(Statement& insert, const std::string& instance, const std::string& at,
                     const Json& value) {
@@ -30,9 +33,10 @@ Status RtdbStore::load(Sqlite& db, const std::string& instance, DataTree& tree) 
       .bind(1, instance)
       .forEachRow([&](const Statement& row) {
         const Result<DbPath> path = DbPath::parse(row.text(0), false);
-        auto value = parseJson(row.text(1));
+        // The server's own rows: no size a write could reach is refused.
+        auto value = qv::readJson(row.text(1), {.maxBytes = kMaxStoredLeafBytes}).value;
         if (!path || !value) {
-          logLine("database: skipped a damaged row at " + instance + " " + row.text(0));
+          logLine("rtdb: skipped a damaged row of " + instance + " at " + row.text(0));
           return;
         }
         tree.set(*path, std::move(*value));
