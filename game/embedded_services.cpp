@@ -14,21 +14,21 @@ bool EmbeddedServices::startIfUnconfigured(nlohmann::json& settings,
                                            const std::filesystem::path& dataDir) {
   if (settings.value("server", std::string()) != "") return true;
 
-  quorvel::server::Settings chosen;
+  qv::server::Settings chosen;
   const auto secret = settings.find("score_secret");
   if (secret != settings.end() && secret->is_string()) chosen.scoreSecret = *secret;
   const std::filesystem::path folder = dataDir / "server";
-  quorvel::server::Status ready = quorvel::server::checkSettings(chosen);
-  if (ready) ready = quorvel::server::completeScoreSecret(chosen, folder);
+  qv::server::Status ready = qv::server::checkSettings(chosen);
+  if (ready) ready = qv::server::completeScoreSecret(chosen, folder);
   if (!ready) {
     logLine("online", "the local services could not start: " + ready.error());
     return false;
   }
 
-  quorvel::server::EmbeddedServer::Options options;
+  qv::server::EmbeddedServer::Options options;
   options.dataDir = folder;
   options.settings = chosen;
-  auto started = quorvel::server::EmbeddedServer::start(options);
+  auto started = qv::server::EmbeddedServer::start(options);
   if (!started) {
     logLine("online", "the local services could not start: " + started.error());
     return false;

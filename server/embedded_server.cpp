@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct EmbeddedServer::Impl {
   boost::asio::io_context io{1};
@@ -57,4 +57,4 @@ void EmbeddedServer::stop() {
   impl_->server.reset();
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

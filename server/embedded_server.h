@@ -10,16 +10,16 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The whole quorvel-server running on a thread of its own inside another process, listening on
 // 127.0.0.1 on a free port. The client starts one when no service address is configured; tests
 // start one per fixture.
 //
-//   quorvel::server::EmbeddedServer::Options options;
+//   qv::server::EmbeddedServer::Options options;
 //   options.dataDir = dataFolder / "server";
 //   options.settings = settings;            // optional; the score secret should match the client's
-//   auto started = quorvel::server::EmbeddedServer::start(options);
+//   auto started = qv::server::EmbeddedServer::start(options);
 //   if (!started) { log(started.error()); ... }
 //   std::unique_ptr<EmbeddedServer> server = std::move(*started);
 //   std::string base = server->baseUrl();   // "http://127.0.0.1:PORT"
@@ -59,4 +59,4 @@ class EmbeddedServer {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -31,7 +31,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace quorvel::server {
+namespace qv::server {
 
 namespace asio = boost::asio;
 
@@ -267,4 +267,4 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct ServerOptions {
   std::filesystem::path dataDir;
@@ -61,4 +61,4 @@ class Server final : public Router {
   std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -20,7 +20,7 @@
 #include <regex>
 #include <thread>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 // What a child server starts with besides its arguments.
@@ -259,4 +259,4 @@ TEST_F(ServerProcess, OneServerPerDataFolder) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -4,7 +4,7 @@
 #include "server/core/digest.h"
 #include "server/core/random.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr char kIdAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -94,4 +94,4 @@ std::optional<Identity> Accounts::verify(std::string_view idToken) const {
   return Identity{uid, expiryMs};
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

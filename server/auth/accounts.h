@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // What a valid id token tells about its caller.
 struct Identity {
@@ -51,4 +51,4 @@ class Accounts {
   std::unordered_map<std::string, std::string> refreshDigestByUid_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -4,7 +4,7 @@
 #include "server/http/internal_error.h"
 #include "server/http/url.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 // {"error":{"code":400,"message":CODE,...}}, the identity service's error shape.
@@ -110,4 +110,4 @@ void AuthHttp::token(const Request& request, std::shared_ptr<Exchange> exchange)
                                            {"project_id", "quorvel"}}));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

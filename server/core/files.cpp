@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 bool writeAll(int fd, const std::string& content) {
@@ -71,4 +71,4 @@ Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
   return fresh;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

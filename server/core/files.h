@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
@@ -20,4 +20,4 @@ Status writeFileDurably(const std::filesystem::path& path, const std::string& co
 Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
                                            const std::function<Result<std::string>()>& make);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

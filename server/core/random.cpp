@@ -2,7 +2,7 @@
 
 #include <openssl/rand.h>
 
-namespace quorvel::server {
+namespace qv::server {
 
 Result<std::string> randomBytes(std::size_t count) {
   std::string out(count, '\0');
@@ -39,4 +39,4 @@ Result<std::uint64_t> randomNumber() {
   return v;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

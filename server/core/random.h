@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Cryptographically strong random bytes (OpenSSL). Used for tokens, ids and keys.
 Result<std::string> randomBytes(std::size_t count);
@@ -16,4 +16,4 @@ Result<std::string> randomText(std::size_t count, std::string_view alphabet);
 
 Result<std::uint64_t> randomNumber();
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Why a call did not do its work, as a text meant for a log line or an error reply.
 struct Failure {
@@ -82,4 +82,4 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 #include "server/core/log.h"
 #include "server/core/random.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr const char* kScoreSecretFile = "score_secret";
@@ -117,4 +117,4 @@ Result<Settings> loadSettings(const std::optional<std::filesystem::path>& file,
   return settings;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

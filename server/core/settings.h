@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The server's settings. A settings file (JSON object) may give any of the keys named in the
 // comments; the rest keep these defaults.
@@ -48,4 +48,4 @@ Result<Settings> parseSettings(const std::string& text);
 // Gives `settings` a score secret from the data folder when it has none.
 Status completeScoreSecret(Settings& settings, const std::filesystem::path& dataDir);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 TEST(Settings, KeysOverTheDefaults) {
@@ -117,4 +117,4 @@ TEST(Settings, CheckRefusesValuesBuiltInCode) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
@@ -161,4 +161,4 @@ void HttpServer::logRefusal(const std::string& key, const std::string& reason) {
   if (auto line = refusals_.note(key, reason, steadySeconds())) logLine(*line);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

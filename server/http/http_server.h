@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 class SessionRegistry;
 
@@ -60,4 +60,4 @@ class HttpServer {
   RefusalLog refusals_;  // used by the accept chain only
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class OkRouter final : public Router {
@@ -76,4 +76,4 @@ TEST(HttpServer, OutOfDescriptorsTheWaitingConnectionIsShedAndServingResumes) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

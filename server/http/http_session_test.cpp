@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 // A chunked sign-up whose trailer is `trailer` (fields, each ending in CRLF).
@@ -148,4 +148,4 @@ TEST_F(FaultyHandlers, AKeptAliveConnectionOutlivesAFaultElsewhere) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The answer to a call the server could not do for a reason of its own (no randomness, a
 // database fault): the reason goes to the log, the caller gets a plain 500.
@@ -14,4 +14,4 @@ inline Response internalError(const std::string& why) {
   return Response::error(500, "Internal error");
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

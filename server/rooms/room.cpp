@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 // Readers of one field of a stored room: each refuses a missing field or one of another kind.
@@ -165,4 +165,4 @@ Json withNewestMessage(const Json& chat, const std::string& uid, const std::stri
   return out;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

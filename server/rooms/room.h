@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct RoomViewer {
   std::string uid;
@@ -61,4 +61,4 @@ struct Room {
 // Puts {"player": uid, "msg": text} at the front of a chat list and keeps the newest 50.
 Json withNewestMessage(const Json& chat, const std::string& uid, const std::string& message);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

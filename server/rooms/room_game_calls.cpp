@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 const Json kNoPlayers = Json::object();
@@ -132,4 +132,4 @@ void RoomService::geoLocation(Call& call) {
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

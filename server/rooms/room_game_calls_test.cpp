@@ -3,7 +3,7 @@
 #include "server/sqlite/sqlite.h"
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class GameCalls : public ServerFixture {
@@ -182,4 +182,4 @@ TEST(NextTurn, SkipsSeatsWithoutAKey) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

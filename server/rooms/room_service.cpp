@@ -11,7 +11,7 @@
 #include <cctype>
 #include <set>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::string_view kFunctionsPrefix = "/functions/";
@@ -395,4 +395,4 @@ void RoomService::setUserInitData(Call& call) {
   ok(call);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

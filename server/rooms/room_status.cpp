@@ -1,6 +1,6 @@
 #include "server/rooms/room_status.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::string_view roomStatusText(RoomStatus status) {
   switch (status) {
@@ -20,4 +20,4 @@ std::optional<RoomStatus> roomStatusNamed(std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Where a room is on its way from open to a started game.
 enum class RoomStatus {
@@ -19,4 +19,4 @@ std::string_view roomStatusText(RoomStatus status);
 // The status named by `text`; nullopt for any other text.
 std::optional<RoomStatus> roomStatusNamed(std::string_view text);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -4,7 +4,7 @@
 #include "server/core/log.h"
 #include "server/core/random.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 Status RoomTable::createSchema(Sqlite& db) {
   return db.exec("CREATE TABLE IF NOT EXISTS room (id TEXT PRIMARY KEY, state TEXT NOT NULL)");
@@ -53,4 +53,4 @@ Result<std::string> newRoomId(const std::function<bool(const std::string&)>& tak
   }
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

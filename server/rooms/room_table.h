@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The live rooms, kept durable as one row per room. Used on the data strand.
 class RoomTable {
@@ -34,4 +34,4 @@ class RoomTable {
 // A fresh room id: 5 upper-case letters or digits for which `taken` is false.
 Result<std::string> newRoomId(const std::function<bool(const std::string&)>& taken);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -7,7 +7,7 @@
 #include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 Room sampleRoom(RoomStatus status) {
@@ -129,4 +129,4 @@ TEST(RoomTable, LoadLeavesOutARoomWithAnUnknownStatus) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 Status checkValueAt(const Json& value, std::size_t depth) {
@@ -68,4 +68,4 @@ void DataTree::set(const DbPath& path, Json stored) {
   qv::setStored(root_, path.keys(), std::move(stored));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

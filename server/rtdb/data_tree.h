@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Values come in "wire form" (any JSON) and are kept in "stored form": objects, texts, numbers
 // and booleans only; arrays become objects keyed "0", "1", ...; nulls and empty objects vanish.
@@ -36,4 +36,4 @@ class DataTree {
   Json root_ = nullptr;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 TEST(StoredForm, DropsNullsAndEmptyObjectsAndKeysArrays) {
@@ -56,4 +56,4 @@ TEST(DataTree, SettingNullRemovesEmptyParents) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -3,7 +3,7 @@
 #include "server/core/json_text.h"
 #include "server/http/url.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 Status checkDbKey(std::string_view key) {
   if (key.empty()) return failure("empty key");
@@ -87,4 +87,4 @@ std::size_t DbPath::byteLength() const {
   return n;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

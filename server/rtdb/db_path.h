@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Limits of database locations and values.
 inline constexpr std::size_t kMaxDbDepth = 32;
@@ -53,4 +53,4 @@ class DbPath {
   std::vector<std::string> keys_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

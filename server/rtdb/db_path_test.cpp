@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 TEST(DbKey, RefusesForbiddenCharacters) {
@@ -53,4 +53,4 @@ TEST(DbPath, RelationsBetweenLocations) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

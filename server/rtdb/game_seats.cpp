@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace quorvel::server {
+namespace qv::server {
 
 Status GameSeats::createSchema(Sqlite& db) {
   return db.exec(
@@ -86,4 +86,4 @@ std::vector<std::string> seatsOfUnrecordedGame(const Json& node) {
   return out;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

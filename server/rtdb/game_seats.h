@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The seat order of each game node as the server fixed it when the game started. It is kept
 // apart from the node because players write the node's "data": who belongs to a game, and in
@@ -45,4 +45,4 @@ class GameSeats {
 // there, so an id slipped into the order is left out.
 std::vector<std::string> seatsOfUnrecordedGame(const Json& node);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include "server/core/random.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr char kAlphabet[] = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
@@ -35,4 +35,4 @@ Result<std::string> PushIdGenerator::next(std::int64_t nowMs) {
   return id;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

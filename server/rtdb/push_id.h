@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Child names for POST: 20 characters, 8 from the time in milliseconds and 12 random, in an
 // alphabet whose byte order is its sort order, so names sort by creation. Names made in the same
@@ -21,4 +21,4 @@ class PushIdGenerator {
   std::array<int, 12> lastRandom_{};
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <set>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 Json valueWithin(const Json& value, const DbPath& relative) {
@@ -239,4 +239,4 @@ void RealtimeDatabase::closeAllStreams() {
   }
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::string_view kPrefix = "/db/";
@@ -196,4 +196,4 @@ void RtdbHttp::remove(Call& call) {
   answer(call, Response::json(200, nullptr));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The database over HTTP, in the Firebase Realtime Database REST shape:
 // /db/<instance>/<path>.json with GET, PUT, PATCH, POST, DELETE, "auth", "shallow",
@@ -58,4 +58,4 @@ class RtdbHttp final : public Service {
   PushIdGenerator pushIds_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -3,7 +3,7 @@
 #include "engine/net/json_reader.h"
 #include "server/core/log.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::size_t kMaxStoredLeafBytes = std::size_t{64} << 20;
@@ -66,4 +66,4 @@ Status RtdbStore::replace(Sqlite& db, const std::string& instance, const DbPath&
   return insertLeaves(insert, instance, at, stored);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Keeps a database instance in SQLite as one row per leaf (location text, JSON of the value), so
 // a small write touches few rows and a subtree is a range of locations.
@@ -18,4 +18,4 @@ class RtdbStore {
                       const Json& stored);
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,6 +1,6 @@
 #include "server/rtdb/server_values.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 const Json kNull = nullptr;
@@ -59,4 +59,4 @@ Status resolveServerValues(Json& value, const Json& current, std::int64_t nowMs)
   return {};
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Replaces every {".sv": "timestamp"} in `value` by `nowMs` and every
 // {".sv": {"increment": n}} by the number found at the same place in `current` plus n (n alone
@@ -15,4 +15,4 @@ namespace quorvel::server {
 // Fails with the reason when a placeholder is malformed.
 Status resolveServerValues(Json& value, const Json& current, std::int64_t nowMs);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

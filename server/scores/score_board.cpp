@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 void saveUser(DurableWriter& writer, const ScoreUser& u) {
@@ -139,4 +139,4 @@ std::vector<ScoreBoard::Row> ScoreBoard::ranking(ScorePeriod period, const std::
   return rows;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct ScoreUser {
   std::int64_t userId = 0;
@@ -65,4 +65,4 @@ class ScoreBoard {
   std::int64_t nextUserId_ = 1;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

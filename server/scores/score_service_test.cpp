@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <map>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 constexpr std::int64_t kAppId = 63476765;
@@ -374,4 +374,4 @@ TEST_F(ScoreApi, AnAccountFromBeforeBindingIsBoundAtItsOwnersNextLogin) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -4,7 +4,7 @@
 #include "server/core/digest.h"
 #include "server/core/time_text.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::int64_t kUtcPlus4Ms = 4 * 3600 * 1000;
@@ -92,4 +92,4 @@ void ScoreSignatures::prune(std::int64_t nowMs) {
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace quorvel::server {
+namespace qv::server {
 
 DurableWriter::DurableWriter(Sqlite& db, boost::asio::any_io_executor completions,
                              std::function<void(const std::string&)> onFatal)
@@ -117,4 +117,4 @@ void DurableWriter::run() {
   }
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Group commit: writes submitted from the data strand collect into a batch that a thread of its
 // own commits in one transaction; what waits on the batch (replies, stream events) runs on the
@@ -63,4 +63,4 @@ class DurableWriter {
   std::thread thread_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,6 +1,6 @@
 #include "server/sqlite/sqlite.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
@@ -142,4 +142,4 @@ Statement& Sqlite::prepare(const std::string& sql) {
   return *it->second;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

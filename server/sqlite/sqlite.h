@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // A prepared statement. The first failure (in preparing or binding) is kept and reported by
 // run() or forEachRow(), so a statement can be bound in one chain and checked once:
@@ -73,4 +73,4 @@ class Sqlite {
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

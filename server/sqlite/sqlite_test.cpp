@@ -9,7 +9,7 @@
 #include <atomic>
 #include <future>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 class SqliteFile : public ::testing::Test {
@@ -110,4 +110,4 @@ TEST_F(SqliteFile, ACommittedBatchIsAcknowledgedAfterItsRowsAreThere) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -8,7 +8,7 @@
 
 #include <openssl/evp.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 std::string md5Base64(std::string_view data) {
@@ -113,4 +113,4 @@ Json ObjectStore::metadata(const StoredObject& o, const std::string& bucket) {
               {"downloadTokens", o.downloadToken}};
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct StoredObject {
   std::string name;
@@ -47,4 +47,4 @@ class ObjectStore {
   std::unordered_map<std::string, StoredObject> objects_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -5,7 +5,7 @@
 #include "server/http/url.h"
 #include "server/storage/image_type.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 const std::string kBucket = "quorvel";
@@ -103,4 +103,4 @@ void StorageHttp::get(const Request& request, const std::optional<Identity>& cal
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include "server/core/random.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 
 void ServerFixture::SetUp() {
   dataDir_ = std::filesystem::temp_directory_path() /
@@ -95,4 +95,4 @@ std::string ServerFixture::startGame(const std::vector<TestUser>& players, std::
   return room;
 }
 
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing
