@@ -39,7 +39,9 @@ void Dominoes_lastMove(const Dominoes_controller& controller, const rules::LastM
   if (!lastMove.dominoe) {
     Ref<Game_block> pass = Game::current().create<Game_block>(column, seat->y);
     const Rect big = pass->centreBox();
-    pass->centreY = Sign_spotOnTable(Game::current(), pass.get(), pass->centreX, {big.w / 2, big.h / 2, big.h / 2});
+    const SignSpot spot = Sign_spotOnTable(Game::current(), pass.get(), {big.w / 2, big.h / 2, big.h / 2});
+    pass->centreX = spot.x;
+    pass->centreY = spot.y;
     return;
   }
   dropSign<Game_oneMinus>(*seat, column, kSignsApart * lastMove.draw + 1);

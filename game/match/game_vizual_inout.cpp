@@ -41,15 +41,18 @@ void Game_vizual_inOut::create() {
 
 void Game_vizual_inOut::timer(int slot) {
   switch (slot) {
-    case kEnterTimer:
+    case kEnterTimer: {
       paused = false;
       // It slides in level with the spot it rests at, so that it crosses no tile on its way.
-      goY = Sign_spotOnTable(game(), this, goX, extent());
+      const SignSpot spot = Sign_spotOnTable(game(), this, extent());
+      goX = spot.x;
+      goY = spot.y;
       y = goY;
       placed = true;
       onEnter();
       setTimer(kLeaveTimer, kStayFrames);
       break;
+    }
     case kLeaveTimer: exit_ = true; break;
     default: break;
   }

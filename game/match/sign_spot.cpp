@@ -1,5 +1,6 @@
 #include "game/match/sign_spot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game.h"
@@ -15,10 +16,6 @@ namespace qv::game {
 namespace {
 
 constexpr double kSearchStep = 8;
-
-bool meets(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 }  // namespace
 
@@ -51,30 +48,52 @@ std::vector<Rect> Sign_restingBoxes(Game& game, const Entity* self) {
   return out;
 }
 
-double Sign_freeY(double centreX, double preferred, double top, double bottom, const SignExtent& extent,
-                  const std::vector<Rect>& taken) {
-  const auto freeAt = [&](double y) {
-    if (y - extent.above < top || y + extent.below > bottom) return false;
-    const Rect box = Sign_box(centreX, y, extent);
-    for (const Rect& r : taken)
-      if (meets(box, r)) return false;
-    return true;
+SignSpot Sign_freeSpot(const SignArea& area, const SignExtent& extent, const std::vector<Rect>& taken) {
+  // How much of the sign a spot leaves covering others; a spot off the area is never taken.
+  const auto covered = [&](double x, double y) {
+    if (y - extent.above < area.top || y + extent.below > area.bottom || x - extent.halfW < area.left ||
+        x + extent.halfW > area.right)
+      return -1.0;
+    const Rect box = Sign_box(x, y, extent);
+    double sum = 0;
+    for (const Rect& r : taken) {
+      const double w = std::min(box.x + box.w, r.x + r.w) - std::max(box.x, r.x);
+      const double h = std::min(box.y + box.h, r.y + r.h) - std::max(box.y, r.y);
+      if (w > 0 && h > 0) sum += w * h;
+    }
+    return sum;
   };
-  const double reach = std::max(preferred - top, bottom - preferred);
-  for (double d = 0; d <= reach; d += kSearchStep) {
-    if (freeAt(preferred - d)) return preferred - d;
-    if (freeAt(preferred + d)) return preferred + d;
+  SignSpot best{area.preferredX, area.preferredY};
+  double bestCover = -1;
+  const double reachY = std::max(area.preferredY - area.top, area.bottom - area.preferredY);
+  const double reachX = std::max(area.preferredX - area.left, area.right - area.preferredX);
+  // Up and down the centre line first, then ever further to the sides.
+  for (double dx = 0; dx <= reachX; dx += kSearchStep * 4) {
+    for (double dy = 0; dy <= reachY; dy += kSearchStep) {
+      for (const SignSpot spot : {SignSpot{area.preferredX - dx, area.preferredY - dy},
+                                  SignSpot{area.preferredX - dx, area.preferredY + dy},
+                                  SignSpot{area.preferredX + dx, area.preferredY - dy},
+                                  SignSpot{area.preferredX + dx, area.preferredY + dy}}) {
+        const double c = covered(spot.x, spot.y);
+        if (c == 0) return spot;
+        if (c > 0 && (bestCover < 0 || c < bestCover)) {
+          bestCover = c;
+          best = spot;
+        }
+      }
+    }
   }
-  return preferred;
+  return best;
 }
 
-double Sign_spotOnTable(Game& game, const Entity* self, double centreX, const SignExtent& extent) {
+SignSpot Sign_spotOnTable(Game& game, const Entity* self, const SignExtent& extent) {
   const Canvas& canvas = game.canvas();
   std::vector<Rect> taken = Sign_tileBoxes(game);
   for (const Rect& r : Sign_restingBoxes(game, self)) taken.push_back(r);
   const auto controller = Dominoes_controller_get();
-  const double top = controller ? controller->bottom_playersInfo : 0;
-  return Sign_freeY(centreX, canvas.guiHeight() / 2, top, canvas.guiHeight(), extent, taken);
+  const SignArea area{0, controller ? controller->bottom_playersInfo : 0, canvas.guiWidth(), canvas.guiHeight(),
+                      canvas.guiWidth() / 2, canvas.guiHeight() / 2};
+  return Sign_freeSpot(area, extent, taken);
 }
 
 }  // namespace qv::game

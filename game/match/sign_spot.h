@@ -1,7 +1,7 @@
 #pragma once
-// Where a sign in the middle of the table comes to rest: on the GUI layer's centre line, at the
-// height nearest the centre where it covers no tile (of the board or the hand) and no sign already
-// resting there.
+// Where a sign in the middle of the table comes to rest: the spot nearest the GUI centre (up and
+// down its centre line first, then to the sides) where it covers no tile of the board or the hand
+// and no sign already resting there; where every spot covers something, the one covering least.
 
 #include <vector>
 
@@ -26,13 +26,21 @@ std::vector<qv::Rect> Sign_tileBoxes(qv::Game& game);
 // The boxes where the other centre signs rest or are heading (all but `self`).
 std::vector<qv::Rect> Sign_restingBoxes(qv::Game& game, const qv::Entity* self);
 
-// The y, between `top` and `bottom`, nearest `preferred` at which a sign of `extent` centred on
-// `centreX` meets none of `taken`; `preferred` when there is no such height.
-double Sign_freeY(double centreX, double preferred, double top, double bottom, const SignExtent& extent,
-                  const std::vector<qv::Rect>& taken);
+struct SignSpot {
+  double x = 0;
+  double y = 0;
+};
 
-// The resting y of a centre sign on the current table: below the seats, above the screen's foot.
-double Sign_spotOnTable(qv::Game& game, const qv::Entity* self, double centreX, const SignExtent& extent);
+// The room a sign may rest in, and the spot it would rather take.
+struct SignArea {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double preferredX = 0, preferredY = 0;
+};
+
+SignSpot Sign_freeSpot(const SignArea& area, const SignExtent& extent, const std::vector<qv::Rect>& taken);
+
+// The resting spot of a centre sign on the current table: below the seats, inside the GUI layer.
+SignSpot Sign_spotOnTable(qv::Game& game, const qv::Entity* self, const SignExtent& extent);
 
 qv::Rect Sign_box(double centreX, double centreY, const SignExtent& extent);
 

@@ -129,8 +129,7 @@ TEST(Signs, APassFliesOutAndBack) {
   Game_block& sign = *passes[0];
   const Dominoes_player* seat = t.controller().seatOf("CPU_1").get();
   EXPECT_DOUBLE_EQ(sign.x, seat->signsX());
-  // Its centre point lies on the GUI's middle line, clear of the board's tiles.
-  EXPECT_DOUBLE_EQ(sign.centreX, 360);
+  // Its centre point lies clear of the board's tiles.
   for (const Rect& tile : Sign_tileBoxes(t.game())) EXPECT_FALSE(meets(sign.centreBox(), tile));
   t.frames(29);
   EXPECT_NEAR(sign.x, sign.centreX, 30);
