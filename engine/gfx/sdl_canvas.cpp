@@ -91,6 +91,8 @@ std::unique_ptr<SdlCanvas> SdlCanvas::makeWindow(const std::string& title, int w
 
 void SdlCanvas::startAtSize(int w, int h) {
   Canvas::resizeWindow(w, h);
+  windowedW_ = windowW_;
+  windowedH_ = windowH_;
   setView({0, 0, static_cast<double>(w), static_cast<double>(h)});
   setGuiSize(w, h);
 }
@@ -118,6 +120,26 @@ void SdlCanvas::resizeWindow(int w, int h) {
       SDL_SetWindowSize(window_.get(), windowW_, windowH_);
   }
   if (!makeFrameTexture()) Canvas::resizeWindow(oldW, oldH);  // keep the old frame
+  if (!fullscreen()) {
+    windowedW_ = windowW_;
+    windowedH_ = windowH_;
+  }
+}
+
+bool SdlCanvas::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlCanvas::setFullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logSdlFailure(on ? "cannot go to full screen" : "cannot leave full screen");
+    return;
+  }
+  // The size-changed event follows; taking the size now spares one stretched frame.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  if (w > 0 && h > 0) resizeWindow(w, h);
 }
 
 bool SdlCanvas::pumpEvents(Input& input) {
@@ -127,6 +149,7 @@ bool SdlCanvas::pumpEvents(Input& input) {
   while (SDL_PollEvent(&event)) {
     const WindowChange change = events_.apply(event, windowW_, windowH_, input);
     if (change.resized) resizeWindow(change.width, change.height);
+    if (change.toggleFullscreen) setFullscreen(!fullscreen());
     if (change.quit) open = false;
   }
   return open;
