@@ -110,15 +110,18 @@ bool SdlCanvas::makeFrameTexture() {
 }
 
 void SdlCanvas::resizeWindow(int w, int h) {
-  const int oldW = windowW_, oldH = windowH_;
-  Canvas::resizeWindow(w, h);
-  if (windowW_ == oldW && windowH_ == oldH) return;
   if (window_) {
     int shownW = 0, shownH = 0;
     SDL_GetWindowSize(window_.get(), &shownW, &shownH);
-    if (shownW != windowW_ || shownH != windowH_)
-      SDL_SetWindowSize(window_.get(), windowW_, windowH_);
+    if (w > 0 && h > 0 && (shownW != w || shownH != h)) SDL_SetWindowSize(window_.get(), w, h);
   }
+  takeSize(w, h);
+}
+
+void SdlCanvas::takeSize(int w, int h) {
+  const int oldW = windowW_, oldH = windowH_;
+  Canvas::resizeWindow(w, h);
+  if (windowW_ == oldW && windowH_ == oldH) return;
   if (!makeFrameTexture()) Canvas::resizeWindow(oldW, oldH);  // keep the old frame
   if (!fullscreen()) {
     windowedW_ = windowW_;
@@ -136,10 +139,7 @@ void SdlCanvas::setFullscreen(bool on) {
     logSdlFailure(on ? "cannot go to full screen" : "cannot leave full screen");
     return;
   }
-  // The size-changed event follows; taking the size now spares one stretched frame.
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_.get(), &w, &h);
-  if (w > 0 && h > 0) resizeWindow(w, h);
+  // The window's size event follows, as for any other resize.
 }
 
 bool SdlCanvas::pumpEvents(Input& input) {
@@ -148,7 +148,9 @@ bool SdlCanvas::pumpEvents(Input& input) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     const WindowChange change = events_.apply(event, windowW_, windowH_, input);
-    if (change.resized) resizeWindow(change.width, change.height);
+    // A drag of the border, maximise or full screen: the frame takes the window's new size, so
+    // the picture is never stretched over the window.
+    if (change.resized) takeSize(change.width, change.height);
     if (change.toggleFullscreen) setFullscreen(!fullscreen());
     if (change.quit) open = false;
   }

@@ -86,6 +86,8 @@ class SdlCanvas final : public CanvasBase {
   SdlCanvas(VideoSubsystem video, WindowPtr window, SurfacePtr surface, RendererPtr renderer);
   // Window, view and GUI layer all start at the frame's size.
   void startAtSize(int w, int h);
+  // The frame (and the canvas's window size) becomes w x h; the window itself is left as it is.
+  void takeSize(int w, int h);
   bool makeFrameTexture();
   SDL_Texture* destination() const;
   PixelMapping mapping() const;
