@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/io/data_folder.h"
+#include "game/settings.h"
 
 namespace qv::game {
 namespace {
@@ -46,11 +47,13 @@ std::optional<WindowSize> WindowSize_fromSettings(const nlohmann::json& settings
 bool WindowSize_remember(const DataFolder& folder, WindowSize size) {
   nlohmann::json settings = nlohmann::json::object();
   if (auto text = folder.readText(kSettingsFile)) {
-    settings = nlohmann::json::parse(*text, nullptr, false);
-    if (!settings.is_object()) {
-      logLine("settings", "settings.json is not a JSON object; the window size is not kept in it");
+    JsonRead read = readJson(*text, kSettingsLimits);
+    if (!read.value || !read.value->is_object()) {
+      logLine("settings", "settings.json is " + (read.value ? std::string("not a JSON object") : read.why) +
+                              "; the window size is not kept in it");
       return false;
     }
+    settings = std::move(*read.value);
   }
   settings[kWidthKey] = size.width;
   settings[kHeightKey] = size.height;

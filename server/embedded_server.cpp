@@ -1,5 +1,6 @@
 #include "server/embedded_server.h"
 
+#include "server/run_io.h"
 #include "server/server.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -8,7 +9,7 @@
 #include <future>
 #include <thread>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct EmbeddedServer::Impl {
   boost::asio::io_context io{1};
@@ -16,7 +17,7 @@ struct EmbeddedServer::Impl {
   std::thread thread;
 };
 
-std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const Options& options, std::string* error) {
+Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(const Options& options) {
   auto impl = std::make_unique<Impl>();
   ServerOptions serverOptions;
   serverOptions.dataDir = options.dataDir;
@@ -25,13 +26,10 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const Options& options, st
   serverOptions.settings = options.settings.value_or(Settings{});
   serverOptions.clock = options.clock;
   impl->server = std::make_unique<Server>(impl->io, std::move(serverOptions));
-  if (auto failure = impl->server->start()) {
-    if (error) *error = *failure;
-    return nullptr;
-  }
+  if (Status started = impl->server->start(); !started) return started.failed();
   impl->thread = std::thread([io = &impl->io] {
     auto guard = boost::asio::make_work_guard(*io);
-    io->run();
+    runIo(*io);
   });
   return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(impl)));
 }
@@ -59,4 +57,4 @@ void EmbeddedServer::stop() {
   impl_->server.reset();
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/net/http_client.h"
+#include "engine/net/json_reader.h"
 #include "engine/sys/clock.h"
 
 namespace qv::testing {
@@ -25,7 +26,7 @@ std::vector<const AsyncEvent*> ReplyLog::all(RequestId id) const {
 
 void OnlineTest::SetUp() {
   ASSERT_FALSE(scratch_.path().empty());
-  serverClock_ = std::make_shared<quorvel::server::ManualClock>(Clock().nowMs());
+  serverClock_ = std::make_shared<qv::server::ManualClock>(Clock().nowMs());
   startServer();
 }
 
@@ -35,18 +36,18 @@ void OnlineTest::restartServer() {
 }
 
 void OnlineTest::startServer() {
-  quorvel::server::Settings settings;
+  qv::server::Settings settings;
   settings.scoreSecret = "Test+Secret/0123";
   settings.requestsPerSecond = 100000;
   settings.requestBurst = 100000;
   settings.signUpsPerAddressPerHour = 100000;
-  quorvel::server::EmbeddedServer::Options options;
+  qv::server::EmbeddedServer::Options options;
   options.dataDir = scratch_.path() / "server";
   options.settings = settings;
   options.clock = serverClock_;
-  std::string error;
-  server_ = quorvel::server::EmbeddedServer::start(options, &error);
-  ASSERT_TRUE(server_) << error;
+  auto started = qv::server::EmbeddedServer::start(options);
+  ASSERT_TRUE(started) << started.error();
+  server_ = std::move(*started);
 }
 
 void OnlineTest::TearDown() {
@@ -121,12 +122,13 @@ AsyncEvent OnlineTest::callFunction(TestClient& client, const std::string& name,
 
 std::string OnlineTest::startGame(const std::vector<TestClient*>& players, std::string* gamesUrl) {
   TestClient& dealer = *players.front();
-  const json created = json::parse(
-      callFunction(
-          dealer, "onlineRoom_create",
-          {{"name", "test"}, {"private_", 0}, {"matchInitData", {{"rules", 0}, {"maxPlayers", 4}}}})
-          .body,
-      nullptr, false);
+  const json created =
+      readJson(callFunction(dealer, "onlineRoom_create",
+                            {{"name", "test"},
+                             {"private_", 0},
+                             {"matchInitData", {{"rules", 0}, {"maxPlayers", 4}}}})
+                   .body)
+          .value.value_or(json());
   const std::string room = created.is_object() ? created.value("roomID", "") : "";
   json order = json::array();
   for (TestClient* player : players) {
@@ -144,8 +146,9 @@ std::string OnlineTest::startGame(const std::vector<TestClient*>& players, std::
   const AsyncEvent started =
       callFunction(dealer, "onlineRoom_start", {{"roomID", room}, {"initData", first}});
   EXPECT_EQ(started.httpStatus, 200) << started.body;
-  const json polled = json::parse(
-      callFunction(dealer, "onlineRoom_viewer", {{"roomID", room}}).body, nullptr, false);
+  const json polled =
+      readJson(callFunction(dealer, "onlineRoom_viewer", {{"roomID", room}}).body)
+          .value.value_or(json());
   *gamesUrl =
       polled.is_object() ? polled.value("onlineRoom", json::object()).value("game_url", "") : "";
   EXPECT_FALSE(gamesUrl->empty()) << polled.dump();

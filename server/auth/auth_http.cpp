@@ -1,8 +1,10 @@
 #include "server/auth/auth_http.h"
 
+#include "engine/net/json_reader.h"
+#include "server/http/internal_error.h"
 #include "server/http/url.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 // {"error":{"code":400,"message":CODE,...}}, the identity service's error shape.
@@ -23,7 +25,7 @@ Response authError(unsigned status, const std::string& code) {
 std::map<std::string, std::string> tokenParameters(const Request& request) {
   if (request.contentType.find("application/json") != std::string::npos) {
     std::map<std::string, std::string> out;
-    const auto body = parseJson(request.body, 4);
+    const auto body = qv::readJson(request.body, {.maxDepth = 4}).value;
     if (body && body->is_object()) {
       for (const auto& [k, v] : body->items()) {
         if (v.is_string()) out[k] = v.get<std::string>();
@@ -71,16 +73,17 @@ void AuthHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange
 
 void AuthHttp::signUp(const Request& request, std::shared_ptr<Exchange> exchange) {
   if (!request.body.empty()) {
-    const auto body = parseJson(request.body, 4);
+    const auto body = qv::readJson(request.body, {.maxDepth = 4}).value;
     if (!body || !body->is_object()) return exchange->reply(authError(400, "INVALID_JSON"));
   }
   if (!admitSignUp(request)) return exchange->reply(authError(429, "TOO_MANY_ATTEMPTS_TRY_LATER"));
-  const auto issued = accounts_.signUp();
+  const Result<Accounts::Issued> issued = accounts_.signUp();
+  if (!issued) return exchange->reply(internalError("sign-up: " + issued.error()));
   Response reply = Response::json(200, Json{{"kind", "identitytoolkit#SignupNewUserResponse"},
-                                            {"idToken", issued.idToken},
-                                            {"refreshToken", issued.refreshToken},
+                                            {"idToken", issued->idToken},
+                                            {"refreshToken", issued->refreshToken},
                                             {"expiresIn", "3600"},
-                                            {"localId", issued.uid}});
+                                            {"localId", issued->uid}});
   writer_.whenDurable([exchange, reply = std::move(reply)]() mutable {
     exchange->reply(std::move(reply));
   });
@@ -107,4 +110,4 @@ void AuthHttp::token(const Request& request, std::shared_ptr<Exchange> exchange)
                                            {"project_id", "quorvel"}}));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

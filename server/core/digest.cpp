@@ -4,7 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 std::string toHex(const unsigned char* bytes, std::size_t n) {
@@ -54,8 +54,6 @@ std::string encode(std::string_view data, const char* alphabet, bool pad) {
 
 }  // namespace
 
-std::string md5Hex(std::string_view data) { return digestHex(EVP_md5(), data); }
-
 std::string sha256Hex(std::string_view data) { return digestHex(EVP_sha256(), data); }
 
 std::string hmacSha256(std::string_view key, std::string_view data) {
@@ -101,4 +99,4 @@ bool constantTimeEqual(std::string_view a, std::string_view b) {
   return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

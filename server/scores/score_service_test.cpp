@@ -1,4 +1,4 @@
-#include "server/core/digest.h"
+#include "engine/net/score_hash.h"
 #include "server/core/time_text.h"
 #include "server/scores/score_periods.h"
 #include "server/scores/score_signature.h"
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <map>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 constexpr std::int64_t kAppId = 63476765;
@@ -56,7 +56,7 @@ class ScoreApi : public ServerFixture {
   Json sign(Json body, std::int64_t uuidTimeMs) {
     const std::string uuid = uuidAt(uuidTimeMs, ++serial_);
     body["uuid"] = uuid;
-    body["hash"] = md5Hex(uuid + kScoreSecret);
+    body["hash"] = qv::scoreHash(uuid, kScoreSecret);
     return body;
   }
   // A body sent as it is, with `authorization` ("" for none) as its Authorization header line.
@@ -136,7 +136,7 @@ TEST_F(ScoreApi, SignaturesAreChecked) {
 
   Json forged = body;
   forged["uuid"] = uuidAt(clock_->nowMs(), 999);
-  forged["hash"] = md5Hex(forged["uuid"].get<std::string>() + "another secret!!");
+  forged["hash"] = qv::scoreHash(forged["uuid"].get<std::string>(), "another secret!!");
   const auto bad = post("addScore", forged, bearer(me));
   EXPECT_EQ(bad.status, 401);
   EXPECT_EQ(bad.json()["status"]["code"], 3);
@@ -332,18 +332,23 @@ TEST_F(ScoreApi, AnAccountFromBeforeBindingIsBoundAtItsOwnersNextLogin) {
   const TestUser& stranger = player("stranger");
   stopServer();
   {
-    Sqlite db(dataDir_ / "quorvel.sqlite");  // the server's database file
-    db.exec("DROP TABLE score_user");
-    db.exec(
+    auto opened = Sqlite::open(dataDir_ / "quorvel.sqlite");  // the server's database file
+    ASSERT_TRUE(opened) << opened.error();
+    Sqlite& db = **opened;
+    ASSERT_TRUE(db.exec("DROP TABLE score_user").ok());
+    ASSERT_TRUE(db.exec(
         "CREATE TABLE score_user (user_id INTEGER PRIMARY KEY, app_id INTEGER NOT NULL,"
         " device_id TEXT NOT NULL, google_id TEXT NOT NULL, user_name TEXT NOT NULL,"
-        " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, UNIQUE (app_id, device_id))");
-    db.exec("INSERT INTO score_user VALUES (7, " + std::to_string(kAppId) + ", '" + old.uid +
-            "', '" + old.uid + "', 'old name', 'FR', '')");
-    db.exec("INSERT INTO score_user VALUES (8, " + std::to_string(kAppId) +
-            ", 'made-up device', 'made-up device', 'other', 'FR', '')");
-    db.exec("INSERT INTO score_points (user_id, points, time_ms) VALUES (7, 30, " +
-            std::to_string(kStartMs) + "), (8, 20, " + std::to_string(kStartMs) + ")");
+        " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, UNIQUE (app_id, device_id))").ok());
+    ASSERT_TRUE(db.exec("INSERT INTO score_user VALUES (7, " + std::to_string(kAppId) + ", '" +
+                        old.uid + "', '" + old.uid + "', 'old name', 'FR', '')")
+                    .ok());
+    ASSERT_TRUE(db.exec("INSERT INTO score_user VALUES (8, " + std::to_string(kAppId) +
+                        ", 'made-up device', 'made-up device', 'other', 'FR', '')")
+                    .ok());
+    ASSERT_TRUE(db.exec("INSERT INTO score_points (user_id, points, time_ms) VALUES (7, 30, " +
+                        std::to_string(kStartMs) + "), (8, 20, " + std::to_string(kStartMs) + ")")
+                    .ok());
   }
   startServer();
   EXPECT_EQ(addScore(old, 7, 5), 7) << "unbound until its owner logs in";
@@ -369,4 +374,4 @@ TEST_F(ScoreApi, AnAccountFromBeforeBindingIsBoundAtItsOwnersNextLogin) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing
