@@ -44,7 +44,7 @@ TEST(TranslationFile, DecodesTheJoinedObject) {
 }
 
 // Every key the program looks up, in the three files it ships.
-TEST(TranslationFile, AllFortySixKeysArePresentAndFilledInEveryLanguage) {
+TEST(TranslationFile, AllFiftyTwoKeysArePresentAndFilledInEveryLanguage) {
   const std::set<std::string> keys = {
       "age_text", "ask_age", "others_cant_see", "years_old", "Anonymous", "CPU_green",
       "CPU_pink", "CPU_yellow", "objetive_drawBlock", "objetive_fives", "you",
@@ -58,8 +58,11 @@ TEST(TranslationFile, AllFortySixKeysArePresentAndFilledInEveryLanguage) {
       "online_config_public_description", "online_config_rules", "players_max",
       "request_code", "online_status_adminWaiting", "online_status_waitingAdminConfirmation",
       "online_status_waitingConfirmations", "online_status_waitingPlayers", "online_beVisible",
-      "online_playerFoundYou"};
-  ASSERT_EQ(keys.size(), 46u);
+      "online_playerFoundYou",
+      // The score sheets and the winner pop-up.
+      "sheet_round_title", "sheet_blocked_title", "winner_you_won", "winner_you_lost", "winner_final_points",
+      "winner_pips_left"};
+  ASSERT_EQ(keys.size(), 52u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
