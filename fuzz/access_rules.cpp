@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_database.h"
 #include "engine/net/json_reader.h"
 #include "server/core/json_text.h"
 #include "server/rtdb/access_rules.h"
@@ -22,7 +24,7 @@
 #include "server/sqlite/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
-using namespace quorvel::server;
+using namespace qv::server;
 
 namespace {
 
@@ -30,13 +32,13 @@ constexpr std::int64_t kNowMs = 1767225600000;
 
 struct Database {
   boost::asio::io_context io;
-  Sqlite sqlite{":memory:"};
-  DurableWriter writer{sqlite, io.get_executor(), [](const std::string&) { std::abort(); }};
+  std::unique_ptr<Sqlite> sqlite = qv::fuzz::Fuzz_memoryDatabase();
+  DurableWriter writer{*sqlite, io.get_executor(), [](const std::string&) { std::abort(); }};
   RealtimeDatabase db{writer, io.get_executor()};
   AccessRules rules{db};
 
   Database() {
-    RealtimeDatabase::createSchema(sqlite);
+    qv::fuzz::Fuzz_require(RealtimeDatabase::createSchema(*sqlite));
     writer.start();
   }
 
@@ -94,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t nowMs = kNowMs + input.ConsumeIntegralInRange<std::int64_t>(-20000, 20000);
   const std::string uid = input.ConsumeRandomLengthString(16);
   const bool seated = input.ConsumeBool();
-  std::string error;
-  const auto path = DbPath::parse(input.ConsumeRandomLengthString(64), false, &error);
+  const auto path = DbPath::parse(input.ConsumeRandomLengthString(64), false);
   const Json value = storedFrom(input.ConsumeRandomLengthString(512));
   d.replace(Instance::Main, nullptr);
   d.replace(Instance::Games, nullptr);

@@ -9,23 +9,22 @@
 #include "fuzz/fuzz_check.h"
 #include "server/rtdb/db_path.h"
 
-using namespace quorvel::server;
+using namespace qv::server;
 
 namespace {
 
 void checkParsed(std::string_view text, bool encoded) {
-  std::string error;
-  const auto path = DbPath::parse(text, encoded, &error);
+  const auto path = DbPath::parse(text, encoded);
   if (!path) {
-    FUZZ_CHECK(!error.empty(), "a refused path gives no reason");
+    FUZZ_CHECK(!path.error().empty(), "a refused path gives no reason");
     return;
   }
   FUZZ_CHECK(path->size() <= kMaxDbDepth, "an accepted path is too deep");
   FUZZ_CHECK(path->byteLength() <= kMaxDbPathBytes, "an accepted path is too long");
   for (const std::string& key : path->keys()) {
-    FUZZ_CHECK(!checkDbKey(key).has_value(), "an accepted path holds a refused key");
+    FUZZ_CHECK(checkDbKey(key).ok(), "an accepted path holds a refused key");
   }
-  const auto again = DbPath::parse(path->text(), false, &error);
+  const auto again = DbPath::parse(path->text(), false);
   FUZZ_CHECK(again && *again == *path, "a path's text parses to another path");
   FUZZ_CHECK(path->contains(*path) && DbPath().contains(*path), "a path is outside itself or the root");
   if (!path->isRoot()) {

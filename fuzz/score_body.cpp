@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_database.h"
 #include "server/auth/accounts.h"
 #include "server/core/clock.h"
 #include "engine/net/score_hash.h"
@@ -28,7 +29,7 @@
 #include "server/sqlite/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
-using namespace quorvel::server;
+using namespace qv::server;
 
 namespace {
 
@@ -49,8 +50,8 @@ class Answer final : public Exchange {
 
 struct ScoreWorld {
   boost::asio::io_context io;
-  Sqlite db{":memory:"};
-  DurableWriter writer{db, io.get_executor(), [](const std::string&) { std::abort(); }};
+  std::unique_ptr<Sqlite> db = qv::fuzz::Fuzz_memoryDatabase();
+  DurableWriter writer{*db, io.get_executor(), [](const std::string&) { std::abort(); }};
   RequestGate gate{1e12, 1e12};
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(kNowMs);
   Accounts accounts{writer, clock, "fuzz token key of 32 bytes long!"};
@@ -62,12 +63,15 @@ struct ScoreWorld {
   Accounts::Issued players[2];
 
   ScoreWorld() {
-    Accounts::createSchema(db);
-    ScoreBoard::createSchema(db);
-    ScoreSignatures::createSchema(db);
+    qv::fuzz::Fuzz_require(Accounts::createSchema(*db));
+    qv::fuzz::Fuzz_require(ScoreBoard::createSchema(*db));
+    qv::fuzz::Fuzz_require(ScoreSignatures::createSchema(*db));
     writer.start();
-    players[0] = accounts.signUp();
-    players[1] = accounts.signUp();
+    for (Accounts::Issued& player : players) {
+      auto issued = accounts.signUp();
+      FUZZ_CHECK(issued.ok(), "a player cannot sign up");
+      player = std::move(issued).value();
+    }
   }
 
   // A uuid never used before, at the service's own time.

@@ -26,7 +26,7 @@
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
-using namespace quorvel::server;
+using namespace qv::server;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/net/json_reader.h"
 #include "server/core/json_text.h"
 
-using namespace quorvel::server;
+using namespace qv::server;
 
 namespace {
 
