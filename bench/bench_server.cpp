@@ -2,7 +2,8 @@
 // node, each with several streams on it), W writes per second of the node's "data" by one of its
 // players. Measures the time from sending a write to each stream receiving its event (p50, p99),
 // and the server process's CPU and memory. The server runs as a child process so its figures are
-// its own; this program is the load.
+// its own; this program is the load. Each player connects from a loopback address of its own, as
+// players on their own machines would, so the server's connection cap per address holds.
 #include <benchmark/benchmark.h>
 
 #include <boost/asio.hpp>
@@ -182,8 +183,12 @@ class StreamReader : public std::enable_shared_from_this<StreamReader> {
  public:
   StreamReader(asio::io_context& io, Recorder& recorder) : socket_(io), recorder_(recorder) {}
 
-  void start(unsigned short port, const std::string& target) {
+  void start(unsigned short port, const std::string& target, const asio::ip::address& source) {
     request_ = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n";
+    boost::system::error_code bound;
+    socket_.open(tcp::v4(), bound);
+    if (!bound) socket_.bind(tcp::endpoint(source, 0), bound);
+    if (bound) return;
     socket_.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
                           [self = shared_from_this()](boost::system::error_code ec) {
                             if (ec) return;
@@ -284,6 +289,12 @@ class Writer : public std::enable_shared_from_this<Writer> {
   http::response<http::string_body> res_;
 };
 
+// Player n's own address: 127.1.x.y.
+asio::ip::address playerAddress(int n) {
+  return asio::ip::make_address_v4(asio::ip::address_v4::bytes_type{
+      127, 1, static_cast<unsigned char>(n / 250), static_cast<unsigned char>(n % 250 + 1)});
+}
+
 double percentile(std::vector<double>& values, double p) {
   if (values.empty()) return 0;
   const auto k = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
@@ -315,11 +326,13 @@ void BM_StreamingListeners(benchmark::State& state) {
 
     Recorder recorder;
     std::vector<std::shared_ptr<StreamReader>> readers;
+    int player = 0;
     for (const auto& game : games) {
       for (const auto& token : game.playerTokens) {
+        const auto source = playerAddress(player++);
         for (int s = 0; s < kStreamsPerPlayer; ++s) {
           auto reader = std::make_shared<StreamReader>(io, recorder);
-          reader->start(server.port(), "/db/games/" + game.room + ".json?auth=" + token);
+          reader->start(server.port(), "/db/games/" + game.room + ".json?auth=" + token, source);
           readers.push_back(reader);
         }
       }

@@ -60,6 +60,18 @@ TEST(Client, StartAndAutoplayRunAWholeStage) {
   EXPECT_FALSE(std::filesystem::exists(dir / "dominoes_stage_save_file.dat"));
 }
 
+// A settings.json nested 10,000 deep once crashed every start until it was removed.
+TEST(Client, StartsPastADeeplyNestedSettingsFile) {
+  auto dir = testing::freshFolder("app-deep-settings");
+  std::ofstream(dir / "settings.json")
+      << R"({"credits_names": )" << std::string(10'000, '[') << std::string(10'000, ']') << "}";
+  CommandLine line;
+  line.headless = true;
+  line.frames = 2;
+  line.dataDir = dir.string();
+  EXPECT_EQ(runClient(line), 0);
+}
+
 TEST(Client, UnknownScreenIsAnError) {
   CommandLine line;
   line.headless = true;

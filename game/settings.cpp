@@ -4,13 +4,28 @@
 #include <sstream>
 
 #include "engine/base/log.h"
+#include "engine/net/json_reader.h"
 
 namespace qv::game {
 
 extern const char* const kDefaultSettingsText;
 
+namespace {
+
+// Flat keys and a list or two: far more than the settings need, small enough for any merge.
+constexpr JsonLimits kSettingsLimits{.maxBytes = 64 * 1024, .maxDepth = 8};
+
+nlohmann::json readDefaults() {
+  JsonRead read = readJson(kDefaultSettingsText, kSettingsLimits);
+  if (read.value && read.value->is_object()) return std::move(*read.value);
+  logLine("settings", "the built-in defaults are not a JSON object (" + read.why + "); none are set");
+  return nlohmann::json::object();
+}
+
+}  // namespace
+
 const nlohmann::json& defaultSettings() {
-  static const nlohmann::json defaults = nlohmann::json::parse(kDefaultSettingsText);
+  static const nlohmann::json defaults = readDefaults();
   return defaults;
 }
 
@@ -20,11 +35,12 @@ nlohmann::json loadSettings(const std::filesystem::path& dataDir, const std::str
   if (in) {
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json local = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!local.is_object()) {
-      logLine("settings", "settings.json in the data folder is not a JSON object; using the defaults");
+    JsonRead read = readJson(text.str(), kSettingsLimits);
+    if (!read.value || !read.value->is_object()) {
+      const std::string why = read.value ? "not a JSON object" : read.why;
+      logLine("settings", "settings.json in the data folder is " + why + "; using the defaults");
     } else {
-      for (auto& [key, value] : local.items()) {
+      for (auto& [key, value] : read.value->items()) {
         auto known = settings.find(key);
         if (known == settings.end() || known->type() != value.type()) {
           logLine("settings", "settings.json: ignoring unknown or mistyped key '" + key + "'");

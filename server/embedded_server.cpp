@@ -1,5 +1,6 @@
 #include "server/embedded_server.h"
 
+#include "server/run_io.h"
 #include "server/server.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -31,7 +32,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const Options& options, st
   }
   impl->thread = std::thread([io = &impl->io] {
     auto guard = boost::asio::make_work_guard(*io);
-    io->run();
+    runIo(*io);
   });
   return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(impl)));
 }

@@ -1,5 +1,6 @@
 #include "server/core/log.h"
 #include "server/core/settings.h"
+#include "server/run_io.h"
 #include "server/server.h"
 
 #include <boost/asio/io_context.hpp>
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   std::vector<std::thread> pool;
-  for (unsigned i = 1; i < threads; ++i) pool.emplace_back([&io] { io.run(); });
-  io.run();
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back([&io] { runIo(io); });
+  runIo(io);
   for (auto& t : pool) t.join();
   return failed ? 1 : 0;
 }

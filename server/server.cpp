@@ -58,7 +58,9 @@ struct Server::Parts {
         strand(asio::make_strand(context)),
         gate(options.settings.requestsPerSecond, options.settings.requestBurst),
         housekeeping(context),
-        http(context, router) {}
+        http(context, router,
+             ConnectionLimits{options.settings.maxConnectionsPerAddress,
+                              std::chrono::seconds(options.settings.idleTimeoutSeconds)}) {}
 
   asio::io_context& io;
   ServerOptions options;
@@ -246,6 +248,9 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
     } catch (const std::exception& e) {
       // A fault in one call must not take the server down; the call gets a 500.
       logLine(std::string("internal error: ") + e.what());
+      exchange->reply(Response::error(500, "Internal error"));
+    } catch (...) {
+      logLine("internal error: an unknown exception");
       exchange->reply(Response::error(500, "Internal error"));
     }
   });

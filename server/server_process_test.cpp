@@ -2,31 +2,49 @@
 // writes losing nothing that was acknowledged.
 #include "server/core/random.h"
 #include "server/embedded_server.h"
+#include "server/testing/raw_connection.h"
 #include "server/testing/test_client.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 
 namespace quorvel::server::testing {
 namespace {
 
+// What a child server starts with besides its arguments.
+struct ChildLimits {
+  rlim_t descriptorLimit = 0;  // 0: the test's own
+  std::string stderrFile;      // empty: the test's stderr
+};
+
 // One child quorvel-server with its stdout on a pipe.
 class ChildServer {
  public:
-  explicit ChildServer(std::vector<std::string> args) {
+  explicit ChildServer(std::vector<std::string> args, const ChildLimits& limits = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      if (limits.descriptorLimit > 0) {
+        const rlimit limit{limits.descriptorLimit, limits.descriptorLimit};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
+      if (!limits.stderrFile.empty()) {
+        const int err = open(limits.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) dup2(err, STDERR_FILENO);
+      }
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
@@ -86,21 +104,26 @@ class ServerProcess : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
   }
-  std::unique_ptr<ChildServer> start() {
+  // `moreSettings`: further "key": value pairs for the settings file.
+  std::unique_ptr<ChildServer> start(const std::string& moreSettings = "",
+                                     const ChildLimits& limits = {}) {
     std::filesystem::create_directories(dataDir_);
     const auto settings = dataDir_ / "settings.json";
-    if (FILE* f = std::fopen(settings.c_str(), "w")) {
-      std::fputs(R"({"requests_per_second": 100000, "request_burst": 100000})", f);
-      std::fclose(f);
-    }
-    auto child = std::make_unique<ChildServer>(std::vector<std::string>{
-        "--port", "0", "--data-dir", dataDir_.string(), "--settings", settings.string()});
+    std::ofstream(settings) << R"({"requests_per_second": 100000, "request_burst": 100000)"
+                            << (moreSettings.empty() ? "" : ", " + moreSettings) << "}";
+    auto child = std::make_unique<ChildServer>(
+        std::vector<std::string>{"--port", "0", "--data-dir", dataDir_.string(), "--settings",
+                                 settings.string()},
+        limits);
     const std::string line = child->firstLine();
     std::smatch m;
     EXPECT_TRUE(std::regex_match(line, m, std::regex(R"(listening on (http://127\.0\.0\.1:\d+))")))
         << line;
     base_ = m.size() > 1 ? m[1].str() : "";
     return child;
+  }
+  std::uint16_t port() const {
+    return static_cast<std::uint16_t>(std::stoi(base_.substr(base_.rfind(':') + 1)));
   }
   std::filesystem::path dataDir_;
   std::string base_;
@@ -193,6 +216,33 @@ TEST_F(ServerProcess, KillNineLosesNoAcknowledgedWrite) {
   EXPECT_EQ(missing, 0) << "of " << acknowledged << " acknowledged writes";
   again->signal(SIGTERM);
   EXPECT_EQ(again->wait(), 0);
+}
+
+TEST_F(ServerProcess, OneClientFillingTheDescriptorsStillLeavesOthersServed) {
+  // The cap per address is lifted past the descriptor limit: only the reserve stands guard.
+  const auto log = dataDir_ / "stderr.log";
+  auto child = start(R"("max_connections_per_address": 100000)", {256, log.string()});
+  std::vector<RawConnection> hog;
+  for (int i = 0; i < 300; ++i) hog.emplace_back(port(), "127.0.0.1");
+  RawConnection probe(port(), "127.0.0.1");
+  probe.send(getRequest("/healthz"));
+  EXPECT_NE(bodyOf(probe.readReply()), "ok");
+
+  RawConnection healthz(port(), "127.0.0.2");
+  healthz.send(getRequest("/healthz"));
+  EXPECT_EQ(bodyOf(healthz.readReply()), "ok");
+  RawConnection signUp(port(), "127.0.0.3");
+  signUp.send(postRequest("/auth/v1/accounts:signUp?key=k", R"({"returnSecureToken":true})"));
+  EXPECT_EQ(statusOf(signUp.readReply()), 200);
+
+  child->signal(SIGTERM);
+  EXPECT_EQ(child->wait(), 0);
+  std::ifstream lines(log);
+  int refusalLines = 0;
+  for (std::string line; std::getline(lines, line);) {
+    refusalLines += line.find("127.0.0.1: connection refused") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(refusalLines, 1) << "over a hundred refusals in a minute make one line";
 }
 
 TEST_F(ServerProcess, OneServerPerDataFolder) {

@@ -177,8 +177,7 @@ void DatabaseListeners::fail(Listener& listener, int httpStatus, const std::stri
   event.httpStatus = httpStatus;
   event.url = listener.location;
   event.body = listener.stream.sawEvent() ? std::string() : listener.stream.refusal();
-  event.value = nlohmann::json::parse(event.body, nullptr, false);
-  if (event.value.is_discarded()) event.value = nullptr;
+  event.value = readJson(event.body, kDbEventLimits).value.value_or(nullptr);
   game_.postAsync(std::move(event));
   disconnect(listener);
   listener.over = true;

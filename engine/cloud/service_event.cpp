@@ -12,10 +12,10 @@ AsyncEvent serviceEvent(AsyncKind kind, RequestId id, std::string type, const As
   }
   event.httpStatus = reply.httpStatus;
   event.body = reply.body;
-  event.value = reply.body.empty() ? nlohmann::json(nullptr)
-                                   : nlohmann::json::parse(reply.body, nullptr, false);
-  const bool decoded = !event.value.is_discarded();
-  if (!decoded) event.value = nullptr;
+  auto value = reply.body.empty() ? std::optional<nlohmann::json>(nullptr)
+                                  : readJson(reply.body, kServiceReplyLimits).value;
+  const bool decoded = value.has_value();
+  if (decoded) event.value = std::move(*value);
   const bool success = reply.httpStatus >= 200 && reply.httpStatus < 300;
   event.status = success && decoded ? AsyncStatus::Completed : AsyncStatus::Failed;
   return event;
@@ -41,7 +41,7 @@ std::string failureText(const AsyncEvent& event) {
     const auto& why = error.is_object() && error.contains("message") ? error["message"] : error;
     if (why.is_string()) text += ", " + why.get<std::string>().substr(0, 200);
   } else if (event.httpStatus >= 200 && event.httpStatus < 300) {
-    text += ", the reply is not JSON";
+    text += ", the reply is refused: " + readJson(event.body, kServiceReplyLimits).why;
   }
   return text;
 }

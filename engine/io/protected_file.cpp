@@ -9,12 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/json_reader.h"
+
 namespace qv {
 
 namespace {
 
 constexpr int kFormatVersion = 1;
 constexpr std::size_t kMacBytes = 32;  // HMAC-SHA256
+// {"v":1,"data":{key: number or text},"mac":"..."} nests two levels; a stage save's game
+// document, the largest value kept, is well under the size.
+constexpr JsonLimits kFileLimits{.maxBytes = 1024 * 1024, .maxDepth = 2};
 
 void logProblem(std::string_view name, const char* problem) {
   std::fprintf(stderr, "quorvel: protected file %.*s: %s\n", static_cast<int>(name.size()),
@@ -100,9 +105,14 @@ std::optional<KeyValueMap> loadProtected(const DataFolder& folder, std::string_v
                                          std::string_view key) {
   auto text = folder.readText(name);
   if (!text) return std::nullopt;
-  auto file = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (file.is_discarded() || !file.is_object()) {
-    logProblem(name, "not valid JSON; read as missing");
+  JsonRead read = readJson(*text, kFileLimits);
+  if (!read.value) {
+    logProblem(name, (read.why + "; read as missing").c_str());
+    return std::nullopt;
+  }
+  const nlohmann::json& file = *read.value;
+  if (!file.is_object()) {
+    logProblem(name, "not a JSON object; read as missing");
     return std::nullopt;
   }
   auto version = file.find("v");

@@ -110,6 +110,14 @@ TEST_F(ProtectedFileTest, DamagedFilesReadAsMissingWithOneLogLine) {
       {"empty", [](const std::string&) { return std::string(); }},
       {"not json", [](const std::string&) { return std::string("\x89PNG garbage"); }},
       {"not an object", [](const std::string&) { return std::string("[1,2,3]"); }},
+      {"ten thousand deep",
+       [](const std::string&) {
+         return R"({"v":1,"data":{"points":)" + std::string(10'000, '[') +
+                std::string(10'000, ']') + "}}";
+       }},
+      {"more after a NUL",
+       [](const std::string& t) { return t + std::string(1, '\0') + R"({"v":1,"data":[[[)"; }},
+      {"a second value after it", [](const std::string& t) { return t + t; }},
   };
   const std::string original = fileText();
   for (const Damage& damage : damages) {

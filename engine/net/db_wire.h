@@ -11,6 +11,9 @@ namespace qv {
 // keeps it in "stored form": objects, texts, numbers and booleans only, arrays as objects
 // keyed "0", "1" ..., no nulls and no empty objects.
 
+// The most keys a location and the levels of its value may add up to in the database.
+inline constexpr std::size_t kMaxDbDepth = 32;
+
 // The keys of a location: "/Users/abc/" gives {"Users", "abc"}; "" and "/" give none.
 std::vector<std::string> splitDbPath(std::string_view path);
 

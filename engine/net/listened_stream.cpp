@@ -39,11 +39,13 @@ bool ListenedStream::apply(const SseEvent& event, std::vector<StreamOutcome>& ou
     return false;
   }
   if (event.name != "put" && event.name != "patch") return true;  // a kind added later
-  const json change = json::parse(event.data, nullptr, false);
+  const json change = readJson(event.data, kDbEventLimits).value.value_or(json());
   const auto path = change.is_object() ? change.find("path") : change.end();
   const auto data = change.is_object() ? change.find("data") : change.end();
   bool applied = path != change.end() && path->is_string() && data != change.end();
-  if (applied && event.name == "put") value_.put(path->get_ref<const std::string&>(), *data);
+  if (applied && event.name == "put") {
+    applied = value_.put(path->get_ref<const std::string&>(), *data);
+  }
   if (applied && event.name == "patch") {
     applied = value_.patch(path->get_ref<const std::string&>(), *data);
   }

@@ -5,10 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/db_wire.h"
+#include "engine/net/json_reader.h"
 #include "engine/net/listened_value.h"
 #include "engine/net/sse_parser.h"
 
 namespace qv {
+
+// The JSON of one database event: {"path": ..., "data": a value as deep as the database holds}.
+inline constexpr JsonLimits kDbEventLimits{.maxBytes = std::size_t{8} << 20,
+                                           .maxDepth = kMaxDbDepth + 1};
 
 // What one stretch of a listened location's event stream asks of its listener.
 struct StreamOutcome {

@@ -20,6 +20,19 @@ std::string change(const std::string& name, const std::string& path, const json&
   return event(name, {{"path", path}, {"data", data}});
 }
 
+std::string repeated(std::string_view part, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+// {"a":{"a":...{"a":1}...}} with `depth` objects.
+json nestedObjects(std::size_t depth) {
+  json value = 1;
+  for (std::size_t i = 0; i < depth; ++i) value = json{{"a", std::move(value)}};
+  return value;
+}
+
 std::vector<StreamOutcome> feed(ListenedStream& stream, const std::string& bytes) {
   std::vector<StreamOutcome> out;
   stream.feed(bytes, out);
@@ -65,8 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
                               Kind::Revoked},
                       EndCase{"DataThatIsNoJson", "event: put\ndata: {nope\n\n", Kind::Broken},
                       EndCase{"ChangeWithoutPath", event("put", {{"data", 1}}), Kind::Broken},
-                      EndCase{"PatchOfANonObject", change("patch", "/", 3), Kind::Broken}),
+                      EndCase{"PatchOfANonObject", change("patch", "/", 3), Kind::Broken},
+                      EndCase{"DataTenThousandDeep",
+                              "event: put\ndata: {\"path\":\"/\",\"data\":" +
+                                  repeated("[", 10'000) + repeated("]", 10'000) + "}\n\n",
+                              Kind::Broken},
+                      EndCase{"PathOfTenThousandKeys", change("put", repeated("/a", 10'000), 1),
+                              Kind::Broken},
+                      EndCase{"PatchKeyOfTenThousandKeys",
+                              change("patch", "/", {{repeated("a/", 10'000), 1}}), Kind::Broken},
+                      EndCase{"DataFollowedByANul",
+                              "event: put\ndata: {\"path\":\"/\",\"data\":1}" +
+                                  std::string(1, '\0') + "{\"b\":[[[\n\n",
+                              Kind::Broken}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// What a database holds at its deepest must still come through.
+TEST(ListenedStream, TakesValuesAsDeepAsTheDatabaseHolds) {
+  ListenedStream stream;
+  stream.startConnection();
+  const auto out = feed(stream, change("put", "/", nestedObjects(kMaxDbDepth)) +
+                                    change("put", repeated("/k", kMaxDbDepth), 2));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, Kind::Value);
+  EXPECT_EQ(out[0].value, nestedObjects(kMaxDbDepth));
+  EXPECT_EQ(out[1].kind, Kind::Value);
+  EXPECT_EQ(out[1].value.at(json::json_pointer(repeated("/k", kMaxDbDepth))), 2);
+}
 
 TEST(ListenedStream, ANewConnectionStartsOverAndKeepsTheRefusalText) {
   ListenedStream stream;

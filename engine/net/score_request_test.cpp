@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/sys/md5.h"
+#include "engine/net/score_hash.h"
 #include "engine/testing/online_test_support.h"
 
 namespace qv::testing {
@@ -38,7 +38,7 @@ class ScoreRequestTest : public OnlineTest {
     std::string tail = std::to_string(++serial_);
     tail.insert(0, 32 - tail.size(), 'q');
     const std::string uuid = std::string(digits) + "-" + tail;
-    return {uuid, md5Hex(uuid + kSecret)};
+    return {uuid, scoreHash(uuid, kSecret)};
   }
 
   AsyncEvent send(ScoreCall call, const json& fields) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/net/http_client.h"
+#include "engine/net/json_reader.h"
 #include "engine/sys/clock.h"
 
 namespace qv::testing {
@@ -121,12 +122,13 @@ AsyncEvent OnlineTest::callFunction(TestClient& client, const std::string& name,
 
 std::string OnlineTest::startGame(const std::vector<TestClient*>& players, std::string* gamesUrl) {
   TestClient& dealer = *players.front();
-  const json created = json::parse(
-      callFunction(
-          dealer, "onlineRoom_create",
-          {{"name", "test"}, {"private_", 0}, {"matchInitData", {{"rules", 0}, {"maxPlayers", 4}}}})
-          .body,
-      nullptr, false);
+  const json created =
+      readJson(callFunction(dealer, "onlineRoom_create",
+                            {{"name", "test"},
+                             {"private_", 0},
+                             {"matchInitData", {{"rules", 0}, {"maxPlayers", 4}}}})
+                   .body)
+          .value.value_or(json());
   const std::string room = created.is_object() ? created.value("roomID", "") : "";
   json order = json::array();
   for (TestClient* player : players) {
@@ -144,8 +146,9 @@ std::string OnlineTest::startGame(const std::vector<TestClient*>& players, std::
   const AsyncEvent started =
       callFunction(dealer, "onlineRoom_start", {{"roomID", room}, {"initData", first}});
   EXPECT_EQ(started.httpStatus, 200) << started.body;
-  const json polled = json::parse(
-      callFunction(dealer, "onlineRoom_viewer", {{"roomID", room}}).body, nullptr, false);
+  const json polled =
+      readJson(callFunction(dealer, "onlineRoom_viewer", {{"roomID", room}}).body)
+          .value.value_or(json());
   *gamesUrl =
       polled.is_object() ? polled.value("onlineRoom", json::object()).value("game_url", "") : "";
   EXPECT_FALSE(gamesUrl->empty()) << polled.dump();

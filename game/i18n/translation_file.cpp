@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/net/json_reader.h"
 
 namespace qv::game {
 
@@ -24,11 +25,11 @@ std::string Translator_joinLines(std::string_view fileText) {
 }
 
 std::optional<TranslationMap> Translator_parse(std::string_view fileText) {
-  auto doc = nlohmann::json::parse(Translator_joinLines(fileText), nullptr,
-                                   /*allow_exceptions=*/false);
-  if (!doc.is_object()) return std::nullopt;
+  // One level of texts; a deeper value is skipped below rather than refusing the whole file.
+  auto doc = readJson(Translator_joinLines(fileText), {.maxBytes = 256 * 1024, .maxDepth = 8}).value;
+  if (!doc || !doc->is_object()) return std::nullopt;
   TranslationMap map;
-  for (const auto& [key, value] : doc.items()) {
+  for (const auto& [key, value] : doc->items()) {
     if (value.is_string()) {
       map.emplace(key, value.get<std::string>());
     } else {

@@ -152,13 +152,25 @@ TEST(DocumentChecker, RefusesTextsThatAreNoDocument) {
       {"[]", "not a JSON object"},
       {"null", "not a JSON object"},
       {std::string(100, '[') + std::string(100, ']'), "nests deeper"},
+      {std::string(10'000, '['), "nests deeper"},
       {"{\"a\":\"" + std::string(kMaxDocumentBytes, 'x') + "\"}", "larger than"},
+      {Json_text(validDocument()) + std::string(1, '\0') + "{\"order\": [[[", "NUL"},
+      {Json_text(validDocument()) + " {}", "not valid JSON"},
   };
   for (const TextCase& c : cases) {
     const auto problem = Dominoes_checkDocument(std::string_view{c.text});
     ASSERT_TRUE(problem.has_value()) << c.text.substr(0, 30);
     EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
   }
+}
+
+// Only the arrays and objects the parser reads count as depth, not brackets inside texts.
+TEST(DocumentChecker, BracketsInsideTextsAreNoNesting) {
+  json doc = validDocument();
+  doc["data"]["A"]["note"] = std::string(40, '[') + "\"\\" + std::string(40, '{');
+  doc["data"]["B"]["note"] = std::string(40, ']');
+  const std::string text = Json_text(doc);
+  EXPECT_EQ(Dominoes_checkDocument(std::string_view{text}), std::nullopt) << text;
 }
 
 struct AcceptedCase {

@@ -4,41 +4,25 @@
 
 namespace qv::rules {
 
-namespace {
-// The deepest nesting of arrays and objects, stopping early once past the limit.
-int nestingDepth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > deepest) deepest = depth;
-      if (deepest > kMaxDocumentDepth) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-}  // namespace
-
+// The rules core keeps this reader of its own rather than calling engine/net's readJson: it may
+// depend on nothing but the standard library and nlohmann/json, so that every rule builds and
+// runs without the engine. Both hold the same line: the size first, the depth counted on what
+// the parser really reads, and nothing after the value.
 Result<nlohmann::json> Json_parse(std::string_view text) {
   if (text.size() > kMaxDocumentBytes) return Error{"the text is larger than " + std::to_string(kMaxDocumentBytes) + " bytes"};
-  if (nestingDepth(text) > kMaxDocumentDepth) return Error{"the text nests deeper than " + std::to_string(kMaxDocumentDepth) + " levels"};
-  nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  // The parser takes a NUL byte for the end of the text and would leave what follows unread; no
+  // JSON text holds one (inside a string it must be escaped).
+  if (text.find('\0') != std::string_view::npos) return Error{"the text holds a NUL byte"};
+  bool tooDeep = false;
+  // `depth` counts the arrays and objects already open; once one opens too deep, everything
+  // after it is discarded and the text refused.
+  const auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= kMaxDocumentDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), limitDepth, false);
+  if (tooDeep) return Error{"the text nests deeper than " + std::to_string(kMaxDocumentDepth) + " levels"};
   if (value.is_discarded()) return Error{"the text is not valid JSON"};
   return value;
 }

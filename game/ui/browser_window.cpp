@@ -4,18 +4,33 @@
 
 #include "engine/core/game.h"
 #include "engine/base/log.h"
+#include "engine/net/json_reader.h"
 
 namespace qv::game {
 
+namespace {
+
+// A page coordinate or size: a number no window comes near is refused rather than converted,
+// since converting an out-of-range double to int is undefined.
+std::optional<int> pagePixels(const nlohmann::json& doc, const char* key) {
+  constexpr double kLimit = 1 << 20;
+  const auto it = doc.find(key);
+  if (it == doc.end() || !it->is_number()) return std::nullopt;
+  const double value = it->get<double>();
+  if (!(value > -kLimit && value < kLimit)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
 std::optional<BrowserWindow> parseBrowserWindow(std::string_view json) {
-  auto doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) return std::nullopt;
-  for (const char* key : {"w", "h", "x", "y"})
-    if (!doc.contains(key) || !doc[key].is_number()) return std::nullopt;
-  BrowserWindow win{doc["w"].get<int>(), doc["h"].get<int>(), doc["x"].get<int>(),
-                    doc["y"].get<int>()};
-  if (win.w <= 0 || win.h <= 0) return std::nullopt;
-  return win;
+  // Four numbers in one flat object.
+  auto read = readJson(json, {.maxBytes = 1024, .maxDepth = 1}).value;
+  if (!read || !read->is_object()) return std::nullopt;
+  const auto w = pagePixels(*read, "w"), h = pagePixels(*read, "h");
+  const auto x = pagePixels(*read, "x"), y = pagePixels(*read, "y");
+  if (!w || !h || !x || !y || *w <= 0 || *h <= 0) return std::nullopt;
+  return BrowserWindow{*w, *h, *x, *y};
 }
 
 bool ViewScaler_browserWindow(std::string_view json) {

@@ -198,6 +198,9 @@ TEST(BrowserWindow, ParsesOnlyACompleteText) {
                  Case{R"({"w": 800, "h": 600, "x": 10})", false},
                  Case{R"({"w": "800", "h": 600, "x": 10, "y": 20})", false},
                  Case{R"({"w": 0, "h": 600, "x": 10, "y": 20})", false},
+                 Case{R"({"w": 1e300, "h": 600, "x": 10, "y": 20})", false},
+                 Case{R"({"w": 800, "h": 600, "x": -1e19, "y": 20})", false},
+                 Case{R"({"w": 800.5, "h": 600, "x": -10, "y": 20})", true},
                  Case{"[800, 600, 10, 20]", false}, Case{"not json", false}, Case{"", false}}) {
     EXPECT_EQ(parseBrowserWindow(c.json).has_value(), c.applies) << c.json;
   }

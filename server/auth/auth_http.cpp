@@ -1,5 +1,6 @@
 #include "server/auth/auth_http.h"
 
+#include "engine/net/json_reader.h"
 #include "server/http/url.h"
 
 namespace quorvel::server {
@@ -23,7 +24,7 @@ Response authError(unsigned status, const std::string& code) {
 std::map<std::string, std::string> tokenParameters(const Request& request) {
   if (request.contentType.find("application/json") != std::string::npos) {
     std::map<std::string, std::string> out;
-    const auto body = parseJson(request.body, 4);
+    const auto body = qv::readJson(request.body, {.maxDepth = 4}).value;
     if (body && body->is_object()) {
       for (const auto& [k, v] : body->items()) {
         if (v.is_string()) out[k] = v.get<std::string>();
@@ -71,7 +72,7 @@ void AuthHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange
 
 void AuthHttp::signUp(const Request& request, std::shared_ptr<Exchange> exchange) {
   if (!request.body.empty()) {
-    const auto body = parseJson(request.body, 4);
+    const auto body = qv::readJson(request.body, {.maxDepth = 4}).value;
     if (!body || !body->is_object()) return exchange->reply(authError(400, "INVALID_JSON"));
   }
   if (!admitSignUp(request)) return exchange->reply(authError(429, "TOO_MANY_ATTEMPTS_TRY_LATER"));

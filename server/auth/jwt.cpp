@@ -1,5 +1,6 @@
 #include "server/auth/jwt.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/digest.h"
 
 namespace quorvel::server {
@@ -21,14 +22,14 @@ std::optional<Json> verifyJwt(std::string_view token, std::string_view key) {
   if (!ok || !constantTimeEqual(signature, hmacSha256(key, signedPart))) return std::nullopt;
   const std::string header = base64UrlDecode(token.substr(0, first), ok);
   if (!ok) return std::nullopt;
-  const auto headerJson = parseJson(header, 4);
+  const auto headerJson = qv::readJson(header, {.maxDepth = 4}).value;
   if (!headerJson || !headerJson->is_object() || !headerJson->contains("alg") ||
       (*headerJson)["alg"] != "HS256") {
     return std::nullopt;
   }
   const std::string claims = base64UrlDecode(token.substr(first + 1, second - first - 1), ok);
   if (!ok) return std::nullopt;
-  auto claimsJson = parseJson(claims, 8);
+  auto claimsJson = qv::readJson(claims, {.maxDepth = 8}).value;
   if (!claimsJson || !claimsJson->is_object()) return std::nullopt;
   return claimsJson;
 }

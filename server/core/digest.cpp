@@ -54,8 +54,6 @@ std::string encode(std::string_view data, const char* alphabet, bool pad) {
 
 }  // namespace
 
-std::string md5Hex(std::string_view data) { return digestHex(EVP_md5(), data); }
-
 std::string sha256Hex(std::string_view data) { return digestHex(EVP_sha256(), data); }
 
 std::string hmacSha256(std::string_view key, std::string_view data) {

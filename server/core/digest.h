@@ -5,7 +5,6 @@
 
 namespace quorvel::server {
 
-std::string md5Hex(std::string_view data);
 std::string sha256Hex(std::string_view data);
 // Raw 32-byte HMAC-SHA256 of `data` under `key`.
 std::string hmacSha256(std::string_view key, std::string_view data);

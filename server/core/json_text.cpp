@@ -2,41 +2,6 @@
 
 namespace quorvel::server {
 
-std::size_t jsonNestingDepth(std::string_view text) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      ++depth;
-      if (depth > deepest) deepest = depth;
-    } else if ((c == '}' || c == ']') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-std::optional<Json> parseJson(std::string_view text, std::size_t maxDepth) {
-  if (jsonNestingDepth(text) > maxDepth) return std::nullopt;
-  Json value = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
-
 std::string toText(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -10,12 +10,7 @@ namespace quorvel::server {
 
 using Json = nlohmann::json;
 
-// Deepest nesting of objects and arrays in a JSON text, found without building it, so a hostile
-// body cannot exhaust the stack of the parser.
-std::size_t jsonNestingDepth(std::string_view text);
-
-// Parses a request body; nullopt for bad JSON or nesting deeper than `maxDepth`.
-std::optional<Json> parseJson(std::string_view text, std::size_t maxDepth = 64);
+// JSON text is read with qv::readJson (engine/net/json_reader.h), which bounds size and depth.
 
 // Compact JSON text that never throws (invalid UTF-8 is replaced).
 std::string toText(const Json& value);

@@ -1,5 +1,6 @@
 #include "server/core/settings.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/files.h"
 #include "server/core/json_text.h"
 #include "server/core/log.h"
@@ -47,9 +48,10 @@ bool isValidScoreSecret(const std::string& secret) {
 }
 
 std::variant<Settings, std::string> parseSettings(const std::string& text) {
-  const auto parsed = parseJson(text);
-  if (!parsed || !parsed->is_object()) return std::string("settings are not a JSON object");
-  const Json& obj = *parsed;
+  const qv::JsonRead read = qv::readJson(text);
+  if (!read.value) return "settings: " + read.why;
+  if (!read.value->is_object()) return std::string("settings are not a JSON object");
+  const Json& obj = *read.value;
   Settings s;
   for (const auto& error :
        {readText(obj, "score_secret", s.scoreSecret), readText(obj, "default_country", s.defaultCountry),
@@ -57,6 +59,8 @@ std::variant<Settings, std::string> parseSettings(const std::string& text) {
         readNumber(obj, "requests_per_second", s.requestsPerSecond, 0.1, 1e6),
         readNumber(obj, "request_burst", s.requestBurst, 1, 1e7),
         readNumber(obj, "max_streams_per_user", s.maxStreamsPerUser, 1, 1e6),
+        readNumber(obj, "max_connections_per_address", s.maxConnectionsPerAddress, 1, 1e7),
+        readNumber(obj, "idle_timeout_seconds", s.idleTimeoutSeconds, 1, 86400),
         readNumber(obj, "io_threads", s.ioThreads, 1, 64),
         readNumber(obj, "abandoned_game_seconds", s.abandonedGameSeconds, 60, 1e9),
         readNumber(obj, "sign_ups_per_address_per_hour", s.signUpsPerAddressPerHour, 1, 1e7)}) {

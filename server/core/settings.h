@@ -18,6 +18,9 @@ struct Settings {
   double requestsPerSecond = 50;              // "requests_per_second": per token (or address)
   double requestBurst = 200;                  // "request_burst"
   std::size_t maxStreamsPerUser = 1000;       // "max_streams_per_user"
+  std::size_t maxConnectionsPerAddress = 256; // "max_connections_per_address" (IPv6: per /64)
+  unsigned idleTimeoutSeconds = 30;           // "idle_timeout_seconds": a kept-alive connection
+                                              // with no request for this long is closed
   unsigned ioThreads = 1;                     // "io_threads"
   std::int64_t abandonedGameSeconds = 86400;  // "abandoned_game_seconds": game node clean-up
   // "sign_ups_per_address_per_hour": an installation signs up once and keeps its account, so

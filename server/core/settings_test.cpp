@@ -10,7 +10,8 @@ namespace {
 TEST(Settings, KeysOverTheDefaults) {
   const auto parsed = parseSettings(
       R"({"score_secret":"abcdefghijklmnop","default_country":"FR","public_url":"http://h:1/",)"
-      R"("requests_per_second":5,"max_streams_per_user":3})");
+      R"("requests_per_second":5,"max_streams_per_user":3,"max_connections_per_address":2,)"
+      R"("idle_timeout_seconds":7})");
   ASSERT_TRUE(std::holds_alternative<Settings>(parsed));
   const Settings& s = std::get<Settings>(parsed);
   EXPECT_EQ(s.scoreSecret, "abcdefghijklmnop");
@@ -18,6 +19,8 @@ TEST(Settings, KeysOverTheDefaults) {
   EXPECT_EQ(s.publicUrl, "http://h:1");
   EXPECT_EQ(s.requestsPerSecond, 5);
   EXPECT_EQ(s.maxStreamsPerUser, 3u);
+  EXPECT_EQ(s.maxConnectionsPerAddress, 2u);
+  EXPECT_EQ(s.idleTimeoutSeconds, 7u);
   EXPECT_EQ(s.ioThreads, 1u);
 }
 
@@ -25,8 +28,9 @@ TEST(Settings, RefusesWhatCannotBeRight) {
   for (const char* text : {R"([1])", R"({"score_secret":"short"})",
                            R"({"score_secret":"sixteen chars\u00e9!"})",
                            R"({"requests_per_second":"many"})", R"({"default_country":""})",
-                           R"({"io_threads":0})", R"({"sign_ups_per_address_per_hour":0})",
-                           "not json"}) {
+                           R"({"io_threads":0})", R"({"max_connections_per_address":0})",
+                           R"({"idle_timeout_seconds":0})",
+                           R"({"sign_ups_per_address_per_hour":0})", "not json"}) {
     EXPECT_TRUE(std::holds_alternative<std::string>(parseSettings(text))) << text;
   }
 }

@@ -17,11 +17,28 @@ namespace asio = boost::asio;
 
 namespace {
 
-constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr std::size_t kHeaderLimit = 16 * 1024;
+// The read buffer holds only what the parser has not taken yet: part of a header, a chunk line
+// or a trailer. The parser takes a trailer only once all of it has arrived, so this bound is
+// what keeps a trailer from growing without end.
+constexpr std::size_t kReadBufferLimit = kHeaderLimit + 1024;
+constexpr const char* kFieldsTooLarge = "Request header fields too large";
 constexpr std::size_t kMaxQueuedStreamBytes = 8 * 1024 * 1024;
 // Above every route's limit, so a declared length can be refused with 413 after the header.
 constexpr std::uint64_t kLargestBody = 1ULL << 40;
+// A body (an upload of a few megabytes on a slow link) has this long once its header is in.
+constexpr auto kBodyTime = std::chrono::seconds(60);
+// After an early refusal the rest of the request is read and dropped for a while, so closing
+// does not reset the connection before the client has read the refusal.
+constexpr auto kLingerTime = std::chrono::seconds(2);
+constexpr std::size_t kLingerBytes = 8 * 1024 * 1024;
+
+// Header and trailer fields as they stood on the wire.
+std::size_t fieldBytes(const http::fields& fields) {
+  std::size_t n = 0;
+  for (const auto& field : fields) n += field.name_string().size() + field.value().size() + 4;
+  return n;
+}
 
 Method methodOf(http::verb verb) {
   switch (verb) {
@@ -62,8 +79,14 @@ class SessionExchange final : public Exchange {
 }  // namespace
 
 HttpSession::HttpSession(asio::ip::tcp::socket socket, Router& router,
-                         std::shared_ptr<SessionRegistry> registry, std::uint64_t id)
-    : stream_(std::move(socket)), router_(router), registry_(std::move(registry)), id_(id) {
+                         std::shared_ptr<SessionRegistry> registry, std::uint64_t id,
+                         std::chrono::seconds idleTimeout)
+    : stream_(std::move(socket)),
+      router_(router),
+      registry_(std::move(registry)),
+      id_(id),
+      idleTimeout_(idleTimeout),
+      buffer_(kReadBufferLimit) {
   beast::error_code ec;
   const auto endpoint = stream_.socket().remote_endpoint(ec);
   if (!ec) remote_ = endpoint.address().to_string();
@@ -72,28 +95,117 @@ HttpSession::HttpSession(asio::ip::tcp::socket socket, Router& router,
 
 HttpSession::~HttpSession() { registry_->forget(id_); }
 
+template <typename Step>
+void HttpSession::guarded(Step&& step) noexcept {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    recover(e.what());
+  } catch (...) {
+    recover("an unknown exception");
+  }
+}
+
+void HttpSession::recover(std::string_view what) noexcept {
+  try {
+    logLine("connection " + std::to_string(id_) + ": internal error: " + std::string(what));
+    // A 500 can still be written only while no reply, stream or write has begun.
+    if (!closed_ && !streaming_ && !writing_ && !awaitingReply_ && !lingering_) {
+      return rejectEarly(500, "Internal error");
+    }
+  } catch (...) {
+  }
+  shutdown();
+}
+
 void HttpSession::start() {
-  asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->readHeader(); });
+  asio::dispatch(stream_.get_executor(),
+                 [self = shared_from_this()] { self->guarded([&] { self->readRequest(); }); });
 }
 
 void HttpSession::close() {
   asio::post(stream_.get_executor(), [self = shared_from_this()] { self->shutdown(); });
 }
 
-void HttpSession::readHeader() {
+void HttpSession::readRequest() {
   if (closed_) return;
   parser_.emplace();
   parser_->header_limit(kHeaderLimit);
   // A declared length is checked against the limit while the header is parsed, before the
   // target is known: admit the largest, then apply the target's own limit below.
   parser_->body_limit(kLargestBody);
+  headerChecked_ = false;
   methodName_.clear();
   target_.clear();
-  stream_.expires_after(kIdleTimeout);
-  http::async_read_header(stream_, buffer_, *parser_,
-                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                            self->onHeader(ec);
-                          });
+  pending_ = Request{};
+  // One deadline for the whole header, so a client trickling bytes cannot stretch it.
+  stream_.expires_after(idleTimeout_);
+  parseBuffered();
+}
+
+void HttpSession::readMore() {
+  const std::size_t room = beast::read_size(buffer_, 64 * 1024);
+  if (room == 0) return rejectEarly(431, kFieldsTooLarge);
+  stream_.async_read_some(buffer_.prepare(room), [self = shared_from_this()](
+                                                     beast::error_code ec, std::size_t bytes) {
+    self->guarded([&] { self->onRead(ec, bytes); });
+  });
+}
+
+void HttpSession::onRead(beast::error_code ec, std::size_t bytes) {
+  if (closed_) return;
+  buffer_.commit(bytes);
+  // End of stream, time-out or reset: nobody is left to answer.
+  if (ec) return shutdown();
+  parseBuffered();
+}
+
+void HttpSession::parseBuffered() {
+  while (buffer_.size() > 0) {
+    beast::error_code ec;
+    std::size_t used = 0;
+    try {
+      used = parser_->put(buffer_.data(), ec);
+    } catch (const std::length_error&) {
+      // The parser's field store refuses a field it cannot hold.
+      return rejectEarly(431, kFieldsTooLarge);
+    }
+    buffer_.consume(used);
+    if (ec == http::error::need_more) break;
+    if (ec) return onParseError(ec);
+    if (!headerChecked_ && parser_->is_header_done()) {
+      headerChecked_ = true;
+      if (!admitHeader()) return;
+    }
+    if (parser_->is_done()) return dispatch();
+    if (used == 0) break;
+  }
+  readMore();
+}
+
+bool HttpSession::admitHeader() {
+  const auto& header = parser_->get();
+  target_ = std::string(header.target());
+  methodName_ = std::string(header.method_string());
+  const std::size_t limit = router_.bodyLimitFor(target_);
+  const auto declared = parser_->content_length();
+  if (declared && *declared > limit) {
+    rejectEarly(413, "Request body too large");
+    return false;
+  }
+  parser_->body_limit(limit);
+  stream_.expires_after(kBodyTime);
+  pending_.method = methodOf(header.method());
+  pending_.methodName = methodName_;
+  pending_.target = target_;
+  const auto q = target_.find('?');
+  pending_.path = target_.substr(0, q);
+  if (q != std::string::npos) pending_.query = parseQuery(std::string_view(target_).substr(q + 1));
+  pending_.contentType = std::string(header[http::field::content_type]);
+  pending_.accept = std::string(header[http::field::accept]);
+  pending_.authorization = std::string(header[http::field::authorization]);
+  pending_.remoteAddress = remote_;
+  return true;
 }
 
 bool HttpSession::isMalformed(beast::error_code ec) {
@@ -101,52 +213,32 @@ bool HttpSession::isMalformed(beast::error_code ec) {
          ec != http::error::end_of_stream && ec != http::error::partial_message;
 }
 
-void HttpSession::onHeader(beast::error_code ec) {
-  if (ec) {
-    if (ec == http::error::header_limit) return rejectEarly(431, "Request header too large");
-    if (ec == http::error::body_limit) return rejectEarly(413, "Request body too large");
-    if (isMalformed(ec)) return rejectEarly(400, "Malformed request");
-    return shutdown();
-  }
-  const auto& header = parser_->get();
-  target_ = std::string(header.target());
-  methodName_ = std::string(header.method_string());
-  const std::size_t limit = router_.bodyLimitFor(target_);
-  const auto declared = parser_->content_length();
-  if (declared && *declared > limit) return rejectEarly(413, "Request body too large");
-  parser_->body_limit(limit);
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code e, std::size_t) {
-                     self->onBody(e);
-                   });
-}
-
-void HttpSession::onBody(beast::error_code ec) {
+void HttpSession::onParseError(beast::error_code ec) {
+  if (ec == http::error::header_limit) return rejectEarly(431, kFieldsTooLarge);
   if (ec == http::error::body_limit) return rejectEarly(413, "Request body too large");
-  if (ec) return isMalformed(ec) ? rejectEarly(400, "Malformed request") : shutdown();
-  dispatch();
+  if (isMalformed(ec)) return rejectEarly(400, "Malformed request");
+  shutdown();
 }
 
 void HttpSession::dispatch() {
   auto message = parser_->release();
+  // Trailer fields land beside the header's: together they keep the header's limit.
+  if (fieldBytes(message.base()) > kHeaderLimit) {
+    return rejectEarly(431, kFieldsTooLarge);
+  }
   keepAlive_ = message.keep_alive();
-  Request request;
-  request.method = methodOf(message.method());
-  request.methodName = methodName_;
-  request.target = target_;
-  const auto q = target_.find('?');
-  request.path = target_.substr(0, q);
-  if (q != std::string::npos) request.query = parseQuery(std::string_view(target_).substr(q + 1));
+  Request request = std::move(pending_);
   request.body = std::move(message.body());
-  request.contentType = std::string(message[http::field::content_type]);
-  request.accept = std::string(message[http::field::accept]);
-  request.authorization = std::string(message[http::field::authorization]);
-  request.remoteAddress = remote_;
   awaitingReply_ = true;
   ++sequence_;
   stream_.expires_never();
-  router_.dispatch(std::move(request),
-                   std::make_shared<SessionExchange>(shared_from_this(), sequence_));
+  const auto exchange = std::make_shared<SessionExchange>(shared_from_this(), sequence_);
+  try {
+    router_.dispatch(std::move(request), exchange);
+  } catch (const std::exception& e) {
+    logLine(std::string("internal error: ") + e.what());
+    exchange->reply(Response::error(500, "Internal error"));
+  }
 }
 
 void HttpSession::replyTo(std::uint64_t sequence, Response response) {
@@ -154,7 +246,7 @@ void HttpSession::replyTo(std::uint64_t sequence, Response response) {
              [self = shared_from_this(), sequence, r = std::move(response)]() mutable {
                if (self->closed_ || !self->awaitingReply_ || sequence != self->sequence_) return;
                self->awaitingReply_ = false;
-               self->writeResponse(std::move(r), self->keepAlive_);
+               self->guarded([&] { self->writeResponse(std::move(r), self->keepAlive_); });
              });
 }
 
@@ -162,7 +254,30 @@ void HttpSession::rejectEarly(unsigned status, const std::string& message) {
   logRequestError(methodName_.empty() ? "-" : methodName_, target_, status, message);
   Response r = Response::error(status, message);
   r.logReason.clear();
+  lingering_ = true;
   writeResponse(std::move(r), false);
+}
+
+void HttpSession::lingerThenClose() {
+  beast::error_code ec;
+  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+  if (ec) return shutdown();
+  stream_.expires_after(kLingerTime);
+  drained_ = 0;
+  drainUnread();
+}
+
+void HttpSession::drainUnread() {
+  buffer_.clear();
+  stream_.async_read_some(
+      buffer_.prepare(beast::read_size(buffer_, 64 * 1024)),
+      [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+        self->guarded([&] {
+          self->drained_ += bytes;
+          if (ec || self->drained_ > kLingerBytes) return self->shutdown();
+          self->drainUnread();
+        });
+      });
 }
 
 void HttpSession::writeResponse(Response response, bool keepAlive) {
@@ -179,12 +294,16 @@ void HttpSession::writeResponse(Response response, bool keepAlive) {
   message->keep_alive(keepAlive);
   message->prepare_payload();
   writing_ = message;
-  stream_.expires_after(kIdleTimeout);
+  stream_.expires_after(idleTimeout_);
   http::async_write(stream_, *message,
                     [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
                       self->writing_.reset();
-                      if (ec || !keepAlive) return self->shutdown();
-                      self->readHeader();
+                      self->guarded([&] {
+                        if (ec) return self->shutdown();
+                        if (!keepAlive) return self->lingering_ ? self->lingerThenClose()
+                                                                : self->shutdown();
+                        self->readRequest();
+                      });
                     });
 }
 
@@ -194,7 +313,7 @@ std::shared_ptr<StreamSink> HttpSession::openStreamFor(std::uint64_t sequence) {
     if (self->closed_ || !self->awaitingReply_ || sequence != self->sequence_) return;
     self->awaitingReply_ = false;
     self->streaming_ = true;
-    self->writeStreamHeader();
+    self->guarded([&] { self->writeStreamHeader(); });
   });
   return self;
 }
@@ -213,21 +332,25 @@ void HttpSession::writeStreamHeader() {
                     [self = shared_from_this(), header](beast::error_code ec, std::size_t) {
                       self->chunkInFlight_ = false;
                       if (ec) return self->shutdown();
-                      self->watchForClose();
-                      self->writeNextChunk();
+                      self->guarded([&] {
+                        self->watchForClose();
+                        self->writeNextChunk();
+                      });
                     });
 }
 
 void HttpSession::send(std::shared_ptr<const std::string> chunk) {
   asio::post(stream_.get_executor(), [self = shared_from_this(), c = std::move(chunk)]() mutable {
     if (self->closed_ || self->finishing_) return;
-    self->queuedBytes_ += c->size();
-    if (self->queuedBytes_ > kMaxQueuedStreamBytes) {
-      logLine("stream closed: the client reads too slowly");
-      return self->shutdown();
-    }
-    self->chunks_.push_back(std::move(c));
-    if (self->streaming_ && !self->chunkInFlight_) self->writeNextChunk();
+    self->guarded([&] {
+      self->queuedBytes_ += c->size();
+      if (self->queuedBytes_ > kMaxQueuedStreamBytes) {
+        logLine("stream closed: the client reads too slowly");
+        return self->shutdown();
+      }
+      self->chunks_.push_back(std::move(c));
+      if (self->streaming_ && !self->chunkInFlight_) self->writeNextChunk();
+    });
   });
 }
 
@@ -235,8 +358,10 @@ void HttpSession::finish() {
   asio::post(stream_.get_executor(), [self = shared_from_this()] {
     if (self->closed_ || self->finishing_) return;
     self->finishing_ = true;
-    if (self->streaming_ && !self->chunkInFlight_) self->writeNextChunk();
-    if (!self->streaming_ && !self->awaitingReply_) self->shutdown();
+    self->guarded([&] {
+      if (self->streaming_ && !self->chunkInFlight_) self->writeNextChunk();
+      if (!self->streaming_ && !self->awaitingReply_) self->shutdown();
+    });
   });
 }
 
@@ -267,7 +392,7 @@ void HttpSession::writeNextChunk() {
     self->chunkInFlight_ = false;
     self->chunkBody_.reset();
     if (ec) return self->shutdown();
-    self->writeNextChunk();
+    self->guarded([&] { self->writeNextChunk(); });
   });
 }
 
@@ -282,14 +407,14 @@ void HttpSession::watchForClose() {
 void HttpSession::onClosed(std::function<void()> handler) {
   asio::post(stream_.get_executor(), [self = shared_from_this(), h = std::move(handler)]() mutable {
     if (self->closed_) {
-      h();
+      runClosedHandler(h);
     } else {
       self->closedHandler_ = std::move(h);
     }
   });
 }
 
-void HttpSession::shutdown() {
+void HttpSession::shutdown() noexcept {
   if (closed_) return;
   closed_ = true;
   chunks_.clear();
@@ -300,7 +425,17 @@ void HttpSession::shutdown() {
   if (closedHandler_) {
     auto h = std::move(closedHandler_);
     closedHandler_ = nullptr;
-    h();
+    runClosedHandler(h);
+  }
+}
+
+void HttpSession::runClosedHandler(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    logLine(std::string("internal error when a connection ended: ") + e.what());
+  } catch (...) {
+    logLine("internal error when a connection ended");
   }
 }
 

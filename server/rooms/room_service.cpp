@@ -1,6 +1,8 @@
 #include "server/rooms/room_service.h"
 #include "server/rooms/call_fields.h"
 
+#include "engine/net/json_reader.h"
+
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/data_tree.h"
 #include "server/rtdb/server_values.h"
@@ -89,7 +91,7 @@ void RoomService::handle(const Request& request, std::shared_ptr<Exchange> excha
   call.exchange = std::move(exchange);
   if (name.rfind("onlineRoom_", 0) == 0) call.event = "OnlineRoom_" + name.substr(11);
   if (request.method != Method::Post) return refuse(call, 405, "Method not allowed");
-  auto body = parseJson(request.body, 40);
+  auto body = qv::readJson(request.body, {.maxDepth = 40}).value;
   if (!body || !body->is_object()) {
     if (!gate_.admit(request, "", *call.exchange)) return;
     return refuse(call, 400, "The body must be a JSON object");
@@ -236,7 +238,7 @@ void RoomService::search(Call& call) {
   // Newest first in the text itself: the client lists the keys in the order it reads them.
   nlohmann::ordered_json list = nlohmann::ordered_json::object();
   for (const Room* room : found) {
-    list[room->id] = nlohmann::ordered_json::parse(toText(room->record()));
+    list[room->id] = nlohmann::ordered_json(room->record());
   }
   nlohmann::ordered_json reply = {{"event", call.event}, {"list", list}};
   Response r;

@@ -1,5 +1,6 @@
 #include "server/rooms/room_table.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/log.h"
 #include "server/core/random.h"
 
@@ -12,7 +13,7 @@ void RoomTable::createSchema(Sqlite& db) {
 void RoomTable::load(Sqlite& db) {
   Statement& rows = db.prepare("SELECT id, state FROM room");
   while (rows.step()) {
-    const auto stored = parseJson(rows.text(1));
+    const auto stored = qv::readJson(rows.text(1)).value;
     auto room = stored ? Room::fromStored(*stored) : std::nullopt;
     if (!room) {
       logLine("rooms: skipped a damaged room row " + rows.text(0));

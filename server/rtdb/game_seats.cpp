@@ -1,5 +1,6 @@
 #include "server/rtdb/game_seats.h"
 
+#include "engine/net/json_reader.h"
 #include "server/core/log.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ void GameSeats::createSchema(Sqlite& db) {
 void GameSeats::load(Sqlite& db) {
   Statement& rows = db.prepare("SELECT room, seats FROM game_seats");
   while (rows.step()) {
-    const auto seats = parseJson(rows.text(1), 2);
+    const auto seats = qv::readJson(rows.text(1), {.maxDepth = 2}).value;
     std::vector<std::string> order;
     const bool valid = seats && seats->is_array() &&
                        std::all_of(seats->begin(), seats->end(), [&](const Json& uid) {

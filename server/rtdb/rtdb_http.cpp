@@ -1,5 +1,6 @@
 #include "server/rtdb/rtdb_http.h"
 
+#include "engine/net/json_reader.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/server_values.h"
 #include "server/rtdb/user_quota.h"
@@ -107,7 +108,7 @@ std::optional<Json> RtdbHttp::writeBody(Call& call) {
     call.exchange->reply(Response::error(413, "Data to write exceeds the maximum size"));
     return std::nullopt;
   }
-  auto body = parseJson(call.request.body, kMaxDbDepth + 2);
+  auto body = qv::readJson(call.request.body, {.maxBytes = kMaxWriteBytes, .maxDepth = kMaxDbDepth + 2}).value;
   if (!body) call.exchange->reply(Response::error(400, kBadData));
   return body;
 }

@@ -1,7 +1,12 @@
 #include "server/rtdb/rtdb_store.h"
 
+#include "engine/net/json_reader.h"
+#include "server/core/log.h"
+
 namespace quorvel::server {
 namespace {
+
+constexpr std::size_t kMaxStoredLeafBytes = std::size_t{64} << 20;
 
 void insertLeaves(Statement& insert, const std::string& instance, const std::string& at,
                   const Json& value) {
@@ -30,8 +35,12 @@ void RtdbStore::load(Sqlite& db, const std::string& instance, DataTree& tree) {
   while (rows.step()) {
     std::string error;
     const auto path = DbPath::parse(rows.text(0), false, &error);
-    auto value = parseJson(rows.text(1));
-    if (!path || !value) continue;
+    // The server's own rows: no size a write could reach is refused.
+    auto value = qv::readJson(rows.text(1), {.maxBytes = kMaxStoredLeafBytes}).value;
+    if (!path || !value) {
+      logLine("rtdb: skipped a damaged row of " + instance + " at " + rows.text(0));
+      continue;
+    }
     tree.set(*path, std::move(*value));
   }
   rows.reset();

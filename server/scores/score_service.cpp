@@ -1,5 +1,7 @@
 #include "server/scores/score_service.h"
 
+#include "engine/net/json_reader.h"
+
 #include <cmath>
 #include <optional>
 
@@ -90,7 +92,7 @@ void ScoreService::handle(const Request& request, std::shared_ptr<Exchange> exch
   }
   // Before the signature, so a call refused for its token leaves its uuid unused.
   if (!caller) return exchange->reply(notSignedIn());
-  const auto body = parseJson(request.body, 8);
+  const auto body = qv::readJson(request.body, {.maxDepth = 8}).value;
   if (!body || !body->is_object()) return exchange->reply(failure(400, 2, "The body must be a JSON object"));
   const auto uuid = body->find("uuid");
   const auto hash = body->find("hash");

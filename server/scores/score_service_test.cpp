@@ -1,4 +1,4 @@
-#include "server/core/digest.h"
+#include "engine/net/score_hash.h"
 #include "server/core/time_text.h"
 #include "server/scores/score_periods.h"
 #include "server/scores/score_signature.h"
@@ -56,7 +56,7 @@ class ScoreApi : public ServerFixture {
   Json sign(Json body, std::int64_t uuidTimeMs) {
     const std::string uuid = uuidAt(uuidTimeMs, ++serial_);
     body["uuid"] = uuid;
-    body["hash"] = md5Hex(uuid + kScoreSecret);
+    body["hash"] = qv::scoreHash(uuid, kScoreSecret);
     return body;
   }
   // A body sent as it is, with `authorization` ("" for none) as its Authorization header line.
@@ -136,7 +136,7 @@ TEST_F(ScoreApi, SignaturesAreChecked) {
 
   Json forged = body;
   forged["uuid"] = uuidAt(clock_->nowMs(), 999);
-  forged["hash"] = md5Hex(forged["uuid"].get<std::string>() + "another secret!!");
+  forged["hash"] = qv::scoreHash(forged["uuid"].get<std::string>(), "another secret!!");
   const auto bad = post("addScore", forged, bearer(me));
   EXPECT_EQ(bad.status, 401);
   EXPECT_EQ(bad.json()["status"]["code"], 3);

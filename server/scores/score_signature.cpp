@@ -1,5 +1,6 @@
 #include "server/scores/score_signature.h"
 
+#include "engine/net/score_hash.h"
 #include "server/core/digest.h"
 #include "server/core/time_text.h"
 
@@ -54,9 +55,7 @@ std::optional<std::int64_t> scoreUuidTimeMs(std::string_view uuid) {
 }
 
 bool scoreHashMatches(std::string_view uuid, std::string_view secret, std::string_view hash) {
-  std::string text(uuid);
-  text.append(secret);
-  return constantTimeEqual(md5Hex(text), hash);
+  return constantTimeEqual(qv::scoreHash(uuid, secret), hash);
 }
 
 void ScoreSignatures::createSchema(Sqlite& db) {

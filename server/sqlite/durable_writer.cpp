@@ -53,7 +53,7 @@ bool DurableWriter::commit(std::vector<Op>& ops) {
       for (auto& op : ops) op(db_);
       db_.exec("COMMIT");
       return true;
-    } catch (const SqliteError& e) {
+    } catch (const std::exception& e) {
       logLine(std::string("storage: commit failed (attempt ") + std::to_string(attempt) +
               "): " + e.what());
       try {

@@ -1,4 +1,4 @@
-#include "engine/sys/md5.h"
+#include "engine/net/score_hash.h"
 
 #include <openssl/evp.h>
 
@@ -21,6 +21,12 @@ std::string md5Hex(std::string_view bytes) {
     hex += digits[digest[i] & 0x0F];
   }
   return hex;
+}
+
+std::string scoreHash(std::string_view uuid, std::string_view secret) {
+  std::string text(uuid);
+  text.append(secret);
+  return md5Hex(text);
 }
 
 }  // namespace qv

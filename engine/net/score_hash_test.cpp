@@ -1,4 +1,4 @@
-#include "engine/sys/md5.h"
+#include "engine/net/score_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,13 @@ TEST(Md5, KnownDigestsInLowerCaseHex) {
       {std::string_view("\0", 1), "93b885adfe0da089cdf634904fd59f71"},
   };
   for (const Case& c : cases) EXPECT_EQ(md5Hex(c.bytes), c.hex) << c.bytes;
+}
+
+TEST(ScoreHash, IsTheDigestOfTheUuidThenTheSecret) {
+  // "ñ" is two bytes: the uuid is hashed as UTF-8 bytes.
+  const std::string_view uuid = "20260101040000-ñ1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqq";
+  EXPECT_EQ(scoreHash(uuid, "Test+Secret/0123"), "e550987711756e0c5151442081a6c933");
+  EXPECT_NE(scoreHash(uuid, "Test+Secret/0124"), scoreHash(uuid, "Test+Secret/0123"));
 }
 
 }  // namespace
