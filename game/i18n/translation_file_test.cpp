@@ -44,7 +44,7 @@ TEST(TranslationFile, DecodesTheJoinedObject) {
 }
 
 // Every key the program looks up, in the three files it ships.
-TEST(TranslationFile, AllFortySixKeysArePresentAndFilledInEveryLanguage) {
+TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage) {
   const std::set<std::string> keys = {
       "age_text", "ask_age", "others_cant_see", "years_old", "Anonymous", "CPU_green",
       "CPU_pink", "CPU_yellow", "objetive_drawBlock", "objetive_fives", "you",
@@ -58,8 +58,10 @@ TEST(TranslationFile, AllFortySixKeysArePresentAndFilledInEveryLanguage) {
       "online_config_public_description", "online_config_rules", "players_max",
       "request_code", "online_status_adminWaiting", "online_status_waitingAdminConfirmation",
       "online_status_waitingConfirmations", "online_status_waitingPlayers", "online_beVisible",
-      "online_playerFoundYou"};
-  ASSERT_EQ(keys.size(), 46u);
+      "online_playerFoundYou",
+      // Leaving a match by key, and the stage list's progress and locked-stage hint.
+      "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked"};
+  ASSERT_EQ(keys.size(), 50u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
