@@ -1,7 +1,6 @@
 #include "game/embedded_services.h"
 
 #include <string>
-#include <variant>
 
 #include "engine/base/log.h"
 #include "server/embedded_server.h"
@@ -15,30 +14,26 @@ bool EmbeddedServices::startIfUnconfigured(nlohmann::json& settings,
                                            const std::filesystem::path& dataDir) {
   if (settings.value("server", std::string()) != "") return true;
 
-  nlohmann::json serverSettings = nlohmann::json::object();
-  const std::string secret = settings.value("score_secret", std::string());
-  if (!secret.empty()) serverSettings["score_secret"] = secret;
-  auto parsed = quorvel::server::parseSettings(serverSettings.dump());
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    logLine("online", "the local services could not start: " + *error);
-    return false;
-  }
-  auto& chosen = std::get<quorvel::server::Settings>(parsed);
+  qv::server::Settings chosen;
+  const auto secret = settings.find("score_secret");
+  if (secret != settings.end() && secret->is_string()) chosen.scoreSecret = *secret;
   const std::filesystem::path folder = dataDir / "server";
-  if (auto error = quorvel::server::completeScoreSecret(chosen, folder)) {
-    logLine("online", "the local services could not start: " + *error);
+  qv::server::Status ready = qv::server::checkSettings(chosen);
+  if (ready) ready = qv::server::completeScoreSecret(chosen, folder);
+  if (!ready) {
+    logLine("online", "the local services could not start: " + ready.error());
     return false;
   }
 
-  quorvel::server::EmbeddedServer::Options options;
+  qv::server::EmbeddedServer::Options options;
   options.dataDir = folder;
   options.settings = chosen;
-  std::string error;
-  server_ = quorvel::server::EmbeddedServer::start(options, &error);
-  if (!server_) {
-    logLine("online", "the local services could not start: " + error);
+  auto started = qv::server::EmbeddedServer::start(options);
+  if (!started) {
+    logLine("online", "the local services could not start: " + started.error());
     return false;
   }
+  server_ = std::move(*started);
   settings["server"] = server_->baseUrl();
   settings["score_secret"] = chosen.scoreSecret;
   return true;

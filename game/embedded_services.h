@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace quorvel::server {
+namespace qv::server {
 class EmbeddedServer;
 }
 
@@ -27,7 +27,7 @@ class EmbeddedServices {
   bool running() const { return server_ != nullptr; }
 
  private:
-  std::unique_ptr<quorvel::server::EmbeddedServer> server_;
+  std::unique_ptr<qv::server::EmbeddedServer> server_;
 };
 
 }  // namespace qv::game

@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct EmbeddedServer::Impl {
   boost::asio::io_context io{1};
@@ -17,7 +17,7 @@ struct EmbeddedServer::Impl {
   std::thread thread;
 };
 
-std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const Options& options, std::string* error) {
+Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::start(const Options& options) {
   auto impl = std::make_unique<Impl>();
   ServerOptions serverOptions;
   serverOptions.dataDir = options.dataDir;
@@ -26,10 +26,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const Options& options, st
   serverOptions.settings = options.settings.value_or(Settings{});
   serverOptions.clock = options.clock;
   impl->server = std::make_unique<Server>(impl->io, std::move(serverOptions));
-  if (auto failure = impl->server->start()) {
-    if (error) *error = *failure;
-    return nullptr;
-  }
+  if (Status started = impl->server->start(); !started) return started.failed();
   impl->thread = std::thread([io = &impl->io] {
     auto guard = boost::asio::make_work_guard(*io);
     runIo(*io);
@@ -60,4 +57,4 @@ void EmbeddedServer::stop() {
   impl_->server.reset();
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/core/clock.h"
+#include "server/core/result.h"
 #include "server/core/settings.h"
 
 #include <cstdint>
@@ -9,18 +10,18 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The whole quorvel-server running on a thread of its own inside another process, listening on
 // 127.0.0.1 on a free port. The client starts one when no service address is configured; tests
 // start one per fixture.
 //
-//   quorvel::server::EmbeddedServer::Options options;
+//   qv::server::EmbeddedServer::Options options;
 //   options.dataDir = dataFolder / "server";
 //   options.settings = settings;            // optional; the score secret should match the client's
-//   std::string error;
-//   auto server = quorvel::server::EmbeddedServer::start(options, &error);
-//   if (!server) { log(error); ... }
+//   auto started = qv::server::EmbeddedServer::start(options);
+//   if (!started) { log(started.error()); ... }
+//   std::unique_ptr<EmbeddedServer> server = std::move(*started);
 //   std::string base = server->baseUrl();   // "http://127.0.0.1:PORT"
 //   ...
 //   server.reset();                         // or server->stop(): stops and joins the thread
@@ -34,9 +35,8 @@ class EmbeddedServer {
     std::shared_ptr<Clock> clock;
   };
 
-  // Starts the server and returns once it is listening; null (and the reason in `error`) when
-  // it cannot start.
-  static std::unique_ptr<EmbeddedServer> start(const Options& options, std::string* error);
+  // Starts the server and returns once it is listening, or why it cannot start.
+  static Result<std::unique_ptr<EmbeddedServer>> start(const Options& options);
 
   ~EmbeddedServer();
   EmbeddedServer(const EmbeddedServer&) = delete;
@@ -59,4 +59,4 @@ class EmbeddedServer {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class HostileBody : public ServerFixture {
@@ -68,4 +68,4 @@ TEST_F(HostileBody, BracketsInsideTextsAreNoNesting) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -82,7 +82,7 @@ void raiseDescriptorLimit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace quorvel::server;
+  using namespace qv::server;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
@@ -100,21 +100,21 @@ int main(int argc, char** argv) {
   auto loaded = loadSettings(args->settings ? std::optional<std::filesystem::path>(*args->settings)
                                             : std::nullopt,
                              args->dataDir);
-  if (auto* error = std::get_if<std::string>(&loaded)) {
-    std::fprintf(stderr, "quorvel-server: %s\n", error->c_str());
+  if (!loaded) {
+    std::fprintf(stderr, "quorvel-server: %s\n", loaded.error().c_str());
     return 1;
   }
   ServerOptions options;
   options.dataDir = args->dataDir;
   options.host = args->host;
   options.port = *args->port;
-  options.settings = std::get<Settings>(loaded);
+  options.settings = std::move(*loaded);
   const unsigned threads = options.settings.ioThreads;
 
   boost::asio::io_context io(static_cast<int>(threads));
   Server server(io, std::move(options));
-  if (auto error = server.start()) {
-    std::fprintf(stderr, "quorvel-server: %s\n", error->c_str());
+  if (Status started = server.start(); !started) {
+    std::fprintf(stderr, "quorvel-server: %s\n", started.error().c_str());
     return 1;
   }
   std::atomic<bool> failed{false};

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 void runIo(boost::asio::io_context& io) {
   for (;;) {
@@ -20,4 +20,4 @@ void runIo(boost::asio::io_context& io) {
   }
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

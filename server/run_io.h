@@ -2,11 +2,11 @@
 
 #include <boost/asio/io_context.hpp>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Runs `io` until it stops. An exception that escapes a handler is logged and the loop goes on:
 // one failed piece of work must not stop the server for everyone else. Each thread of the
 // server's pool runs this.
 void runIo(boost::asio::io_context& io);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -31,7 +31,7 @@
 #include <atomic>
 #include <mutex>
 
-namespace quorvel::server {
+namespace qv::server {
 
 namespace asio = boost::asio;
 
@@ -100,60 +100,48 @@ Server::~Server() {
   if (parts_->lockFd >= 0) ::close(parts_->lockFd);
 }
 
-std::optional<std::string> Server::start() {
+Status Server::start() {
   Parts& p = *parts_;
   std::error_code ec;
   std::filesystem::create_directories(p.options.dataDir / kStorageFolder, ec);
-  if (ec) return "cannot create the data folder " + p.options.dataDir.string() + ": " + ec.message();
+  if (ec) {
+    return failure("cannot create the data folder " + p.options.dataDir.string() + ": " +
+                   ec.message());
+  }
   // One server per data folder: a second one would fight over the database.
   p.lockFd = ::open((p.options.dataDir / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (p.lockFd < 0 || ::flock(p.lockFd, LOCK_EX | LOCK_NB) != 0) {
-    return "the data folder " + p.options.dataDir.string() + " is in use by another server";
+    return failure("the data folder " + p.options.dataDir.string() +
+                   " is in use by another server");
   }
-  const auto key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
-                                          [] { return randomBytes(32); });
-  if (!key || key->size() < 32) return std::string("cannot keep the signing key in the data folder");
-  if (p.options.settings.scoreSecret.empty()) {
-    if (auto error = completeScoreSecret(p.options.settings, p.options.dataDir)) return error;
-  }
-  try {
-    p.sqlite = std::make_unique<Sqlite>(p.options.dataDir / kDatabaseFile);
-    p.writer = std::make_unique<DurableWriter>(*p.sqlite, p.strand, [this](const std::string& why) {
-      std::function<void(const std::string&)> handler;
-      {
-        std::lock_guard lock(parts_->fatalMutex);
-        handler = parts_->fatalHandler;
-      }
-      logLine("fatal: " + why + "; stopping");
-      if (handler) handler(why);
-      stop();
-    });
-    p.accounts = std::make_unique<Accounts>(*p.writer, p.clock, *key);
-    p.db = std::make_unique<RealtimeDatabase>(*p.writer, p.strand);
-    p.objects = std::make_unique<ObjectStore>(*p.writer, p.options.dataDir / kStorageFolder);
-    p.rooms = std::make_unique<RoomTable>(*p.writer);
-    p.scoreBoard = std::make_unique<ScoreBoard>(*p.writer);
-    p.signatures = std::make_unique<ScoreSignatures>(*p.writer, p.options.settings.scoreSecret);
+  const Result<std::string> key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
+                                                         [] { return randomBytes(32); });
+  if (!key) return failure("cannot keep the signing key in the data folder: " + key.error());
+  if (key->size() < 32) return failure("the signing key kept in the data folder is damaged");
+  if (Status s = completeScoreSecret(p.options.settings, p.options.dataDir); !s) return s;
 
-    p.sqlite->exec("BEGIN");
-    Accounts::createSchema(*p.sqlite);
-    RealtimeDatabase::createSchema(*p.sqlite);
-    ObjectStore::createSchema(*p.sqlite);
-    RoomTable::createSchema(*p.sqlite);
-    ScoreBoard::createSchema(*p.sqlite);
-    ScoreSignatures::createSchema(*p.sqlite);
-    p.sqlite->exec("COMMIT");
-    p.accounts->load(*p.sqlite);
-    p.db->load(*p.sqlite);
-    p.objects->load(*p.sqlite);
-    p.rooms->load(*p.sqlite);
-    p.scoreBoard->load(*p.sqlite);
-    p.signatures->load(*p.sqlite);
-  } catch (const SqliteError& e) {
-    return std::string("cannot open the database: ") + e.what();
-  }
+  Result<std::unique_ptr<Sqlite>> opened = Sqlite::open(p.options.dataDir / kDatabaseFile);
+  if (!opened) return failure("cannot open the database: " + opened.error());
+  p.sqlite = std::move(*opened);
+  p.writer = std::make_unique<DurableWriter>(*p.sqlite, p.strand, [this](const std::string& why) {
+    std::function<void(const std::string&)> handler;
+    {
+      std::lock_guard lock(parts_->fatalMutex);
+      handler = parts_->fatalHandler;
+    }
+    logLine("fatal: " + why + "; stopping");
+    if (handler) handler(why);
+    stop();
+  });
+  p.accounts = std::make_unique<Accounts>(*p.writer, p.clock, *key);
+  p.db = std::make_unique<RealtimeDatabase>(*p.writer, p.strand);
+  p.objects = std::make_unique<ObjectStore>(*p.writer, p.options.dataDir / kStorageFolder);
+  p.rooms = std::make_unique<RoomTable>(*p.writer);
+  p.scoreBoard = std::make_unique<ScoreBoard>(*p.writer);
+  p.signatures = std::make_unique<ScoreSignatures>(*p.writer, p.options.settings.scoreSecret);
+  if (Status s = loadData(); !s) return failure("cannot open the database: " + s.error());
 
-  if (auto error = p.http.listen(p.options.host, p.options.port)) return error;
+  if (Status s = p.http.listen(p.options.host, p.options.port); !s) return s;
   const Settings& s = p.options.settings;
   const std::string gamesUrl = baseUrl() + "/db/games";
   p.authHttp = std::make_unique<AuthHttp>(*p.accounts, *p.writer, p.gate, p.clock, s);
@@ -168,7 +156,28 @@ std::optional<std::string> Server::start() {
   p.writer->start();
   p.http.start();
   scheduleHousekeeping();
-  return std::nullopt;
+  return {};
+}
+
+Status Server::loadData() {
+  Sqlite& db = *parts_->sqlite;
+  Parts& p = *parts_;
+  if (Status s = db.exec("BEGIN"); !s) return s;
+  for (const auto& create : {&Accounts::createSchema, &RealtimeDatabase::createSchema,
+                             &ObjectStore::createSchema, &RoomTable::createSchema,
+                             &ScoreBoard::createSchema, &ScoreSignatures::createSchema}) {
+    if (Status s = create(db); !s) {
+      (void)db.exec("ROLLBACK");
+      return s;
+    }
+  }
+  if (Status s = db.exec("COMMIT"); !s) return s;
+  for (const Status& loaded : {p.accounts->load(db), p.db->load(db), p.objects->load(db),
+                              p.rooms->load(db), p.scoreBoard->load(db),
+                              p.signatures->load(db)}) {
+    if (!loaded) return loaded;
+  }
+  return {};
 }
 
 void Server::onFatal(std::function<void(const std::string&)> handler) {
@@ -246,7 +255,9 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
     try {
       service->handle(request, exchange);
     } catch (const std::exception& e) {
-      // A fault in one call must not take the server down; the call gets a 500.
+      // Server code reports failures as results and never throws; this is the net for what a
+      // library may still throw (a failed allocation, a fault in Boost or nlohmann), so one call
+      // gets a 500 and the server goes on.
       logLine(std::string("internal error: ") + e.what());
       exchange->reply(Response::error(500, "Internal error"));
     } catch (...) {
@@ -256,4 +267,4 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

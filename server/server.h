@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/core/clock.h"
+#include "server/core/result.h"
 #include "server/core/settings.h"
 #include "server/http/router.h"
 
@@ -13,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct ServerOptions {
   std::filesystem::path dataDir;
@@ -32,8 +33,8 @@ class Server final : public Router {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Opens the data folder, loads the data and starts listening; the error text on failure.
-  std::optional<std::string> start();
+  // Opens the data folder, loads the data and starts listening.
+  Status start();
   // Stops listening, ends the streams, commits what is pending and stops the io_context.
   // Safe from any thread and from a signal handler's completion.
   void stop();
@@ -51,6 +52,8 @@ class Server final : public Router {
   void dispatch(Request request, std::shared_ptr<Exchange> exchange) override;
 
  private:
+  // Creates the tables where missing and reads every service's data from them.
+  Status loadData();
   void scheduleHousekeeping();
   void runHousekeeping();
 
@@ -58,4 +61,4 @@ class Server final : public Router {
   std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -20,7 +20,7 @@
 #include <regex>
 #include <thread>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 // What a child server starts with besides its arguments.
@@ -98,7 +98,7 @@ class ServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("qv-server-process-" + std::to_string(randomNumber() % 1000000000));
+               ("qv-server-process-" + std::to_string(randomNumber().value() % 1000000000));
   }
   void TearDown() override {
     std::error_code ec;
@@ -248,14 +248,15 @@ TEST_F(ServerProcess, OneClientFillingTheDescriptorsStillLeavesOthersServed) {
 TEST_F(ServerProcess, OneServerPerDataFolder) {
   EmbeddedServer::Options options;
   options.dataDir = dataDir_;
-  std::string error;
-  auto first = EmbeddedServer::start(options, &error);
-  ASSERT_TRUE(first) << error;
-  EXPECT_FALSE(EmbeddedServer::start(options, &error));
-  EXPECT_NE(error.find("in use"), std::string::npos) << error;
-  first.reset();
-  EXPECT_TRUE(EmbeddedServer::start(options, &error)) << error;
+  auto first = EmbeddedServer::start(options);
+  ASSERT_TRUE(first) << first.error();
+  const auto second = EmbeddedServer::start(options);
+  ASSERT_FALSE(second);
+  EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
+  first->reset();
+  const auto third = EmbeddedServer::start(options);
+  EXPECT_TRUE(third) << third.error();
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

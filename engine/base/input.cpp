@@ -8,19 +8,20 @@ bool Input::keyPressed(int key) const {
   return std::find(keysPressed_.begin(), keysPressed_.end(), key) != keysPressed_.end();
 }
 
-void Input::feedPointerMove(double windowX, double windowY) {
+void Input::feedPointerMove(double windowX, double windowY, PointerSource source) {
   pointer_.windowX = windowX;
   pointer_.windowY = windowY;
+  pointer_.source = source;
 }
 
-void Input::feedPointerDown(double windowX, double windowY) {
-  feedPointerMove(windowX, windowY);
+void Input::feedPointerDown(double windowX, double windowY, PointerSource source) {
+  feedPointerMove(windowX, windowY, source);
   pointer_.pressed = true;
   pointer_.held = true;
 }
 
-void Input::feedPointerUp(double windowX, double windowY) {
-  feedPointerMove(windowX, windowY);
+void Input::feedPointerUp(double windowX, double windowY, PointerSource source) {
+  feedPointerMove(windowX, windowY, source);
   // A press and release inside one frame still shows as a press this frame and a release
   // the next, so a quick tap is never lost.
   if (pointer_.pressed) {

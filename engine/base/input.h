@@ -19,6 +19,9 @@ inline constexpr int Up = 0x4000'0052;
 inline constexpr int Down = 0x4000'0051;
 }  // namespace keys
 
+// What moves the pointer: a finger covers what it holds, a mouse pointer does not.
+enum class PointerSource { Mouse, Touch };
+
 // The first finger (or the mouse) and the keyboard, as seen in the current frame.
 // Backends and test scripts feed it between frames through the `feed*` calls; the game
 // computes the GUI and room positions at the start of every frame.
@@ -31,6 +34,8 @@ class Input {
     double windowX = 0, windowY = 0;
     double guiX = 0, guiY = 0;
     double roomX = 0, roomY = 0;
+    PointerSource source = PointerSource::Mouse;  // what fed it last
+    bool touch() const { return source == PointerSource::Touch; }
   };
 
   const Pointer& pointer() const { return pointer_; }
@@ -44,9 +49,9 @@ class Input {
   const std::string& lastChar() const { return lastChar_; }
 
   // --- feeding (backends, scripts) ---
-  void feedPointerMove(double windowX, double windowY);
-  void feedPointerDown(double windowX, double windowY);
-  void feedPointerUp(double windowX, double windowY);
+  void feedPointerMove(double windowX, double windowY, PointerSource source = PointerSource::Mouse);
+  void feedPointerDown(double windowX, double windowY, PointerSource source = PointerSource::Mouse);
+  void feedPointerUp(double windowX, double windowY, PointerSource source = PointerSource::Mouse);
   void feedKey(int key);
   void feedText(const std::string& utf8);
 

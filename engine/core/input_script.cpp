@@ -5,16 +5,16 @@
 
 namespace qv {
 
-void InputScript::tap(double guiX, double guiY) {
-  frames_.push_back({Action::Down, {guiX, guiY}, 0, {}});
-  frames_.push_back({Action::Up, {guiX, guiY}, 0, {}});
+void InputScript::tap(double guiX, double guiY, PointerSource source) {
+  frames_.push_back({Action::Down, {guiX, guiY}, 0, {}, source});
+  frames_.push_back({Action::Up, {guiX, guiY}, 0, {}, source});
 }
 
-void InputScript::drag(const std::vector<Point>& path) {
+void InputScript::drag(const std::vector<Point>& path, PointerSource source) {
   if (path.empty()) return;
-  frames_.push_back({Action::Down, path.front(), 0, {}});
-  for (std::size_t i = 1; i < path.size(); ++i) frames_.push_back({Action::Move, path[i], 0, {}});
-  frames_.push_back({Action::Up, path.back(), 0, {}});
+  frames_.push_back({Action::Down, path.front(), 0, {}, source});
+  for (std::size_t i = 1; i < path.size(); ++i) frames_.push_back({Action::Move, path[i], 0, {}, source});
+  frames_.push_back({Action::Up, path.back(), 0, {}, source});
 }
 
 void InputScript::key(int code) { frames_.push_back({Action::Key, {}, code, {}}); }
@@ -33,9 +33,9 @@ void InputScript::apply(Input& input, const Canvas& canvas) {
   double wy = canvas.guiToWindowY(s.at.y);
   switch (s.action) {
     case Action::None: break;
-    case Action::Down: input.feedPointerDown(wx, wy); break;
-    case Action::Move: input.feedPointerMove(wx, wy); break;
-    case Action::Up: input.feedPointerUp(wx, wy); break;
+    case Action::Down: input.feedPointerDown(wx, wy, s.source); break;
+    case Action::Move: input.feedPointerMove(wx, wy, s.source); break;
+    case Action::Up: input.feedPointerUp(wx, wy, s.source); break;
     case Action::Key: input.feedKey(s.key); break;
     case Action::Text: input.feedText(s.text); break;
   }

@@ -5,13 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/input.h"
+
 namespace qv {
 
 class Canvas;
-class Input;
 
 // Input that tests and tools play into a game, one step per frame, in GUI coordinates.
-// Each call appends its frames after those already queued.
+// Each call appends its frames after those already queued. Taps and drags are a finger's
+// unless they name the mouse.
 class InputScript {
  public:
   struct Point {
@@ -20,9 +22,9 @@ class InputScript {
   };
 
   // Down in one frame, up in the next.
-  void tap(double guiX, double guiY);
+  void tap(double guiX, double guiY, PointerSource source = PointerSource::Touch);
   // Down at the first point, one point per frame, up at the last.
-  void drag(const std::vector<Point>& path);
+  void drag(const std::vector<Point>& path, PointerSource source = PointerSource::Touch);
   void key(int code);
   void text(const std::string& utf8);
   // Frames with no input.
@@ -40,6 +42,7 @@ class InputScript {
     Point at;
     int key = 0;
     std::string text;
+    PointerSource source = PointerSource::Touch;
   };
   std::deque<Step> frames_;
 };

@@ -58,17 +58,17 @@ WindowChange WindowEventTranslator::apply(const SDL_Event& event, int windowWidt
     case SDL_FINGERDOWN:
       if (!finger_) {
         finger_ = event.tfinger.fingerId;
-        input.feedPointerDown(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
+        input.feedPointerDown(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight, PointerSource::Touch);
       }
       break;
     case SDL_FINGERMOTION:
       if (finger_ == event.tfinger.fingerId)
-        input.feedPointerMove(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
+        input.feedPointerMove(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight, PointerSource::Touch);
       break;
     case SDL_FINGERUP:
       if (finger_ == event.tfinger.fingerId) {
         finger_.reset();
-        input.feedPointerUp(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
+        input.feedPointerUp(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight, PointerSource::Touch);
       }
       break;
     case SDL_KEYDOWN:

@@ -47,6 +47,7 @@ TEST_F(Translator, FirstFingerIsThePointerInWindowPixels) {
   apply(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
   apply(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is ignored
   EXPECT_TRUE(input_.pointer().pressed);
+  EXPECT_TRUE(input_.pointer().touch());
   EXPECT_DOUBLE_EQ(input_.pointer().windowX, 200);
   EXPECT_DOUBLE_EQ(input_.pointer().windowY, 200);
   apply(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
@@ -57,13 +58,20 @@ TEST_F(Translator, FirstFingerIsThePointerInWindowPixels) {
   EXPECT_TRUE(input_.pointer().held);
   apply(finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
   EXPECT_TRUE(input_.pointer().released);
+  EXPECT_TRUE(input_.pointer().touch());
 }
 
 TEST_F(Translator, MouseDrivesThePointerUnlessMadeFromTouch) {
+  apply(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  apply(finger(SDL_FINGERUP, 7, 0.5f, 0.25f));
+  input_.endFrame();
+  input_.endFrame();
   apply(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_TOUCH_MOUSEID));
   EXPECT_FALSE(input_.pointer().held);
+  EXPECT_TRUE(input_.pointer().touch()) << "a mouse event made from a touch is no mouse";
   apply(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40));
   EXPECT_TRUE(input_.pointer().pressed);
+  EXPECT_FALSE(input_.pointer().touch());
   EXPECT_DOUBLE_EQ(input_.pointer().windowX, 30);
   input_.endFrame();
   apply(mouseButton(SDL_MOUSEBUTTONUP, 35, 45));

@@ -26,7 +26,7 @@ std::vector<const AsyncEvent*> ReplyLog::all(RequestId id) const {
 
 void OnlineTest::SetUp() {
   ASSERT_FALSE(scratch_.path().empty());
-  serverClock_ = std::make_shared<quorvel::server::ManualClock>(Clock().nowMs());
+  serverClock_ = std::make_shared<qv::server::ManualClock>(Clock().nowMs());
   startServer();
 }
 
@@ -36,18 +36,18 @@ void OnlineTest::restartServer() {
 }
 
 void OnlineTest::startServer() {
-  quorvel::server::Settings settings;
+  qv::server::Settings settings;
   settings.scoreSecret = "Test+Secret/0123";
   settings.requestsPerSecond = 100000;
   settings.requestBurst = 100000;
   settings.signUpsPerAddressPerHour = 100000;
-  quorvel::server::EmbeddedServer::Options options;
+  qv::server::EmbeddedServer::Options options;
   options.dataDir = scratch_.path() / "server";
   options.settings = settings;
   options.clock = serverClock_;
-  std::string error;
-  server_ = quorvel::server::EmbeddedServer::start(options, &error);
-  ASSERT_TRUE(server_) << error;
+  auto started = qv::server::EmbeddedServer::start(options);
+  ASSERT_TRUE(started) << started.error();
+  server_ = std::move(*started);
 }
 
 void OnlineTest::TearDown() {

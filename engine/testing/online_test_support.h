@@ -91,8 +91,8 @@ class OnlineTest : public ::testing::Test {
   void startServer();
 
   ScratchFolder scratch_;
-  std::shared_ptr<quorvel::server::ManualClock> serverClock_;
-  std::unique_ptr<quorvel::server::EmbeddedServer> server_;
+  std::shared_ptr<qv::server::ManualClock> serverClock_;
+  std::unique_ptr<qv::server::EmbeddedServer> server_;
   std::vector<std::unique_ptr<TestClient>> clients_;
 };
 

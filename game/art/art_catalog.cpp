@@ -13,6 +13,8 @@ std::vector<ArtEntry> buildTable() {
       {"Spr_tile_white", G::Table, 1, "white tile: its width W sizes the board layout, its height the hand strip's step; the dragged tile"},
       {"Spr_tile_face", G::Table, 28, "tile faces; frame = canonical position of the tile (\"00\" 0 ... \"66\" 27)"},
       {"Spr_tile_pips_black", G::Table, 28, "black pips over the white tile while a tile is dragged; frame as the faces"},
+      {"Spr_tile_glow", G::Table, 1, "gold halo under a whole tile: an open double or lone tile, a playable hand tile"},
+      {"Spr_tile_half_glow", G::Table, 1, "gold halo under the open half of an end tile"},
       {"Spr_start_marker", G::Table, 1, "start marker on the empty board"},
       {"Spr_boneyard", G::Table, 1, "boneyard panel"},
       {"Spr_boneyard_bone", G::Table, 1, "face-down boneyard tile (bones show frame 0)"},

@@ -9,7 +9,8 @@
 namespace qv::art {
 namespace {
 
-constexpr double kPipRadius = 9;
+// Large enough to read on a zoomed-out table, small enough that a row of three never touches.
+constexpr double kPipRadius = 10.5;
 constexpr double kRadius = 14;
 
 Shape tileShape(double scale) {
@@ -77,6 +78,17 @@ Image blackPips(const std::string& tile, const Image& stamp) {
   return img;
 }
 
+// A gold halo for a w x h picture of a tile (or of its half): drawn under the tile, it shows as a
+// bright rim around it and never covers a pip.
+Image halo(int w, int h) {
+  constexpr int kSpread = 22;
+  Image img(w + 2 * kSpread, h + 2 * kSpread);
+  Shape body = Shape::roundRect(kSpread - 4, kSpread - 4, w + 8, h + 8, kRadius + 4);
+  fill(img, body.grown(6), Fill::solid(Colour{255, 214, 92, 150}), 16);
+  fill(img, body, Fill::solid(palette::gold), 2.5);
+  return img;
+}
+
 // A face-down tile for the boneyard: ivory back with a recessed panel and a brass diamond.
 Image bone() {
   const double s = 2;
@@ -104,17 +116,17 @@ Image startMarker() {
   return img;
 }
 
-// The boneyard panel: felt inside a wooden frame with a stitched line.
+// The boneyard panel: see-through felt inside a slim wooden frame with a stitched line. The felt
+// lets the chain show through; the frame is thin so the outer bones stay clear of the stitching.
 Image boneyardPanel() {
-  const int w = 680, h = 460, m = 12;
+  const int w = 680, h = 460, m = 6, wood = 12;
   Image img(w, h);
-  Shape frame = Shape::roundRect(m, m, w - 2 * m, h - 2 * m, 40);
-  shadow(img, frame, 0, 4, 14, 0.5);
-  fill(img, frame, Fill::vertical(palette::wood, m, palette::woodDark, h - m));
-  Shape felt = Shape::roundRect(m + 18, m + 18, w - 2 * m - 36, h - 2 * m - 36, 26);
-  fill(img, felt, Fill::radial(palette::feltLight, {w / 2.0, h / 2.0}, w * 0.55, palette::feltDark));
-  fill(img, felt.grown(-10).outline(2), Fill::solid(Colour{217, 196, 142, 120}));
-  fill(img, frame.grown(-3).outline(2), Fill::solid(Colour{255, 255, 255, 40}));
+  Shape frame = Shape::roundRect(m, m, w - 2 * m, h - 2 * m, 30);
+  Shape felt = Shape::roundRect(m + wood, m + wood, w - 2 * (m + wood), h - 2 * (m + wood), 22);
+  fill(img, frame.subtract(felt), Fill::vertical(palette::wood, m, palette::woodDark, h - m));
+  fill(img, felt, Fill::radial(palette::feltLight, {w / 2.0, h / 2.0}, w * 0.55, palette::feltDark), 1.0, 0.72);
+  fill(img, felt.grown(-6).outline(2), Fill::solid(Colour{217, 196, 142, 140}));
+  fill(img, frame.grown(-2).outline(2), Fill::solid(Colour{255, 255, 255, 40}));
   return img;
 }
 
@@ -178,6 +190,8 @@ void paintTileArt(PictureList& out) {
   out.push_back(centred("Spr_tile_white", {tileBlock(1, false)}));
   out.push_back(centred("Spr_tile_face", faces));
   out.push_back(centred("Spr_tile_pips_black", pips));
+  out.push_back(centred("Spr_tile_glow", {halo(kTileW, kTileH)}));
+  out.push_back(centred("Spr_tile_half_glow", {halo(kTileH, kTileH)}));
   out.push_back(centred("Spr_start_marker", {startMarker()}));
   out.push_back(centred("Spr_boneyard", {boneyardPanel()}));
   out.push_back(centred("Spr_boneyard_bone", {bone()}));

@@ -59,9 +59,12 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "request_code", "online_status_adminWaiting", "online_status_waitingAdminConfirmation",
       "online_status_waitingConfirmations", "online_status_waitingPlayers", "online_beVisible",
       "online_playerFoundYou",
+      // The score sheets and the winner pop-up.
+      "sheet_round_title", "sheet_blocked_title", "winner_you_won", "winner_you_lost", "winner_final_points",
+      "winner_pips_left",
       // Leaving a match by key, and the stage list's progress and locked-stage hint.
       "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked"};
-  ASSERT_EQ(keys.size(), 50u);
+  ASSERT_EQ(keys.size(), 56u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

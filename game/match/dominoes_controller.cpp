@@ -113,6 +113,15 @@ void Dominoes_controller::setTableArea() {
   dominoes_bbox_bottom = Y_fromGUI(*dominoes_bbox_bottom_gui);
 }
 
+Rect Dominoes_controller::tableArea() const {
+  const Canvas& canvas = game().canvas();
+  const double left = dominoes_bbox_left_gui.value_or(kAreaInset);
+  const double top = dominoes_bbox_top_gui.value_or(bottom_playersInfo + kAreaBelowSeats);
+  const double right = dominoes_bbox_right_gui.value_or(canvas.guiWidth() - kAreaInset);
+  const double bottom = dominoes_bbox_bottom_gui.value_or(canvas.guiHeight() - kAreaAboveHand);
+  return {left, top, right - left, bottom - top};
+}
+
 table::LayoutArea Dominoes_controller::layoutArea() const {
   table::LayoutArea area;
   const Canvas& canvas = game().canvas();

@@ -117,6 +117,7 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
   rules::RandomSource& tableRandom() override { return random_; }
   bool tableMove(const rules::Move& move) override { return Dominoes_Move(move); }
   bool tableDraw(rules::Tile tile) override { return Dominoes_drawLocal(tile); }
+  qv::Rect tableArea() const override;
 
  private:
   void setTableArea();

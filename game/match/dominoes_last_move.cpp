@@ -5,6 +5,7 @@
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
+#include "game/match/sign_spot.h"
 #include "game/table/board_tiles.h"
 #include "game/table/dominoe_game.h"
 #include "game/table/game_vizual_feature.h"
@@ -14,8 +15,6 @@ namespace qv::game {
 
 namespace {
 
-// The signs of a seat stand in a column beside it, on the side of its nickname.
-constexpr double kSignColumn = 150;
 constexpr int kSignsApart = 10;
 constexpr int kFivesFrames = 12;
 
@@ -34,15 +33,20 @@ void Dominoes_lastMove(const Dominoes_controller& controller, const rules::LastM
   }
   const Dominoes_player* seat = controller.seatOf(lastMove.player_uid).get();
   if (!seat) return;
-  const double column = seat->x + (seat->draw_dir == PlayerProfile::kRight ? kSignColumn : -kSignColumn);
+  // The signs stand beside the seat's badge and counts, never over its face or its score.
+  const double column = seat->signsX();
   for (int i = 0; i < lastMove.draw; ++i) dropSign<Game_onePlus>(*seat, column, kSignsApart * i + 1);
   if (!lastMove.dominoe) {
-    Game::current().create<Game_block>(seat->x, seat->y);
+    Ref<Game_block> pass = Game::current().create<Game_block>(column, seat->y);
+    const Rect big = pass->centreBox();
+    const SignSpot spot = Sign_spotOnTable(Game::current(), pass.get(), {big.w / 2, big.h / 2, big.h / 2});
+    pass->centreX = spot.x;
+    pass->centreY = spot.y;
     return;
   }
   dropSign<Game_oneMinus>(*seat, column, kSignsApart * lastMove.draw + 1);
   if (lastMove.points > 0) {
-    Ref<Game_addFives> fives = Game::current().create<Game_addFives>(seat->x, seat->y);
+    Ref<Game_addFives> fives = Game::current().create<Game_addFives>(column, seat->y);
     fives->owner = seat->ref();
     fives->frame = std::clamp(lastMove.points / 5 - 1, 0, kFivesFrames - 1);
   }

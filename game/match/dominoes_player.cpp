@@ -5,6 +5,7 @@
 
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
+#include "game/ui/fonts.h"
 #include "game/ui/number_style.h"
 
 namespace qv::game {
@@ -16,8 +17,8 @@ void Dominoes_player::create() {
   const Canvas& canvas = game().canvas();
   tileBody = canvas.findSprite("Spr_tile_body");
   if (const SpriteInfo* body = canvas.spriteInfo(tileBody)) {
-    rowTileAcross = body->height * kRowTileScale;
-    rowTileAlong = body->width * kRowTileScale;
+    countTileAcross = body->height * kCountTileScale;
+    countTileAlong = body->width * kCountTileScale;
   }
   pointsFont = canvas.findFont("Font_Spr_number_game");
   setTimer(kProfileTimer, 1);
@@ -58,36 +59,19 @@ double Dominoes_player::pictureEdgeOnRowSide() const {
 
 void Dominoes_player::drawGui(Canvas& canvas) {
   PlayerProfile_gui::drawGui(canvas);
-  drawHandRow(canvas);
+  drawHandCount(canvas);
   if (rules == rules::Rules::AllFives) drawPoints(canvas);
 }
 
 double Dominoes_player::rowFirstX() const { return pictureEdgeOnRowSide() + rowOutward() * kRowGap; }
 
-double Dominoes_player::rowStep() const {
-  const int gaps = hand_list.size() - 1;
-  if (gaps < 1) return kRowStep;
-  const double lastEdge = game().canvas().guiWidth() / 2 - rowOutward() * kRowsApart / 2;
-  const double room = rowOutward() * (lastEdge - rowFirstX()) - rowTileAcross / 2;
-  return std::clamp(room / gaps, 0.0, kRowStep);
-}
+std::string Dominoes_player::handCountText() const { return "\u00d7" + std::to_string(hand_list.size()); }
 
-Rect Dominoes_player::handRowBox() const {
-  const double first = rowFirstX();
-  const double last = first + rowOutward() * rowStep() * std::max(hand_list.size() - 1, 0);
-  return {std::min(first, last) - rowTileAcross / 2, y - rowTileAlong / 2, std::abs(last - first) + rowTileAcross,
-          rowTileAlong};
+TextStyle Dominoes_player::countStyle() const {
+  TextStyle style = bigText(game().canvas(), draw_dir == kLeft ? HAlign::Right : HAlign::Left);
+  style.alpha = alpha;
+  return style;
 }
-
-void Dominoes_player::drawHandRow(Canvas& canvas) const {
-  const double first = rowFirstX();
-  const double step = rowOutward() * rowStep();
-  for (int i = 0; i < hand_list.size(); ++i) {
-    canvas.drawSprite(tileBody, 0, first + step * i, y, kRowTileScale, kRowTileScale, 90, colours::white, alpha);
-  }
-}
-
-double Dominoes_player::pointsEdgeX() const { return rowFirstX() - rowOutward() * rowTileAcross / 2; }
 
 TextStyle Dominoes_player::pointsStyle() const {
   TextStyle style = Number_style(pointsFont, kPointsScale, alpha);
@@ -95,18 +79,49 @@ TextStyle Dominoes_player::pointsStyle() const {
   return style;
 }
 
-Rect Dominoes_player::pointsBox() const {
+Rect Dominoes_player::outwardTextBox(const std::string& text, const TextStyle& style, double fromX, double atY) const {
   const Canvas& canvas = game().canvas();
-  const std::string text = std::to_string(points);
-  const TextStyle style = pointsStyle();
   const double w = canvas.textWidth(text, style);
   const double h = canvas.textHeight(text, style);
-  const double edge = pointsEdgeX();
-  return {draw_dir == kLeft ? edge - w : edge, y + kPointsBelowRow - h / 2, w, h};
+  return {draw_dir == kLeft ? fromX - w : fromX, atY - h / 2, w, h};
+}
+
+Rect Dominoes_player::handCountBox() const {
+  const double first = rowFirstX();
+  const double textFrom = first + rowOutward() * (countTileAcross + kCountTextGap);
+  const Rect text = outwardTextBox(handCountText(), countStyle(), textFrom, y);
+  const double outer = draw_dir == kLeft ? text.x : text.x + text.w;
+  const double h = std::max(text.h, countTileAlong);
+  return {std::min(first, outer), y - h / 2, std::abs(outer - first), h};
+}
+
+void Dominoes_player::drawHandCount(Canvas& canvas) const {
+  const double tileX = rowFirstX() + rowOutward() * countTileAcross / 2;
+  // A tile back: the body alone, upright.
+  canvas.drawSprite(tileBody, 0, tileX, y, kCountTileScale, kCountTileScale, -90, colours::white, alpha);
+  const double textFrom = rowFirstX() + rowOutward() * (countTileAcross + kCountTextGap);
+  canvas.drawText(textFrom, y, handCountText(), countStyle());
+}
+
+Rect Dominoes_player::pointsBox() const {
+  return outwardTextBox(std::to_string(points), pointsStyle(), rowFirstX(), y + kPointsBelowRow);
 }
 
 void Dominoes_player::drawPoints(Canvas& canvas) const {
-  canvas.drawText(pointsEdgeX(), y + kPointsBelowRow, std::to_string(points), pointsStyle());
+  canvas.drawText(rowFirstX(), y + kPointsBelowRow, std::to_string(points), pointsStyle());
+}
+
+double Dominoes_player::signsX() const {
+  const Canvas& canvas = game().canvas();
+  double reach = handCountBox().w;
+  if (rules == rules::Rules::AllFives) reach = std::max(reach, pointsBox().w);
+  if (draw_nickname) {
+    TextStyle name;
+    name.font = font;
+    reach = std::max(reach, canvas.textWidth(shownName(), name) + kNicknameGap - kRowGap);
+  }
+  const double wanted = rowFirstX() + rowOutward() * (reach + kSignsGap + kSignHalfWidth);
+  return std::clamp(wanted, kSignHalfWidth, canvas.guiWidth() - kSignHalfWidth);
 }
 
 SeatKind Dominoes_seatKind(std::string_view uid, std::string_view myUid, bool online) {

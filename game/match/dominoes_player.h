@@ -20,15 +20,16 @@ class Dominoes_player : public PlayerProfile_gui {
   static constexpr double kBaseScale = 0.6;
   static constexpr double kPulse = 0.1;
   static constexpr double kPulseSpeed = 0.3;
-  // The row of face-down tiles beside the picture. A long row closes up so that it ends before the
-  // middle of the GUI layer, `kRowsApart` clear of the row of the seat facing it.
+  // Beside the picture: a small tile back and the count of tiles in hand ("×7"); under it the
+  // score under All Fives, from the same edge; beyond both the column of the seat's signs.
   static constexpr double kRowGap = 20;
-  static constexpr double kRowStep = 25;
-  static constexpr double kRowTileScale = 0.1;
-  static constexpr double kRowsApart = 40;
-  // The score under All Fives: under the tile row, from its first tile's outer edge, clear of the picture.
-  static constexpr double kPointsBelowRow = 40;
+  static constexpr double kCountTileScale = 0.16;
+  static constexpr double kCountTextGap = 8;
+  static constexpr double kPointsBelowRow = 46;
   static constexpr double kPointsScale = 0.5;
+  static constexpr double kSignsGap = 20;
+  // The widest sign that stands in the column (the fives sign), so that none reaches the block.
+  static constexpr double kSignHalfWidth = 60;
   // A first turn waits for the start sign.
   static constexpr int kFirstTurnFrames = 45;
 
@@ -50,9 +51,14 @@ class Dominoes_player : public PlayerProfile_gui {
   // Lets a pending turn wait for the start sign instead.
   void delayFirstTurn();
 
-  // Where the row of face-down tiles and the score are drawn, on the GUI layer.
-  qv::Rect handRowBox() const;
+  // Where the tile count and the score are drawn, on the GUI layer.
+  qv::Rect handCountBox() const;
   qv::Rect pointsBox() const;
+  // "×7" for seven tiles in hand.
+  std::string handCountText() const;
+  // The GUI x of the column where the seat's signs stand (at the seat's y): beside the picture,
+  // beyond its nickname, count and score, inside the GUI layer.
+  double signsX() const;
 
  protected:
   static constexpr int kTurnTimer = 0;
@@ -69,21 +75,21 @@ class Dominoes_player : public PlayerProfile_gui {
   Dominoes_controller* controller() const;
 
  private:
-  void drawHandRow(qv::Canvas& canvas) const;
+  void drawHandCount(qv::Canvas& canvas) const;
   void drawPoints(qv::Canvas& canvas) const;
-  // +1 when the row runs right of the picture, -1 when it runs left.
+  // +1 when the count runs right of the picture, -1 when it runs left.
   double rowOutward() const { return draw_dir == kLeft ? -1 : 1; }
   double rowFirstX() const;
-  double rowStep() const;
-  // The score starts under the row's first tile, aligned to its outer edge.
-  double pointsEdgeX() const;
+  qv::TextStyle countStyle() const;
   qv::TextStyle pointsStyle() const;
+  // The box of a text drawn from the count's edge at height `atY`.
+  qv::Rect outwardTextBox(const std::string& text, const qv::TextStyle& style, double fromX, double atY) const;
 
   TweenClocks tween;
   qv::SpriteId tileBody = qv::kNoSprite;
-  // A row tile's size on the GUI layer: upright, its picture's height across.
-  double rowTileAcross = 10;
-  double rowTileAlong = 20;
+  // The count's tile on the GUI layer: upright, its picture's height across.
+  double countTileAcross = 20;
+  double countTileAlong = 40;
   qv::FontId pointsFont = qv::kNoFont;
 };
 

@@ -1,5 +1,6 @@
 #include "game/match/game_vizual_inout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game.h"
@@ -40,11 +41,18 @@ void Game_vizual_inOut::create() {
 
 void Game_vizual_inOut::timer(int slot) {
   switch (slot) {
-    case kEnterTimer:
+    case kEnterTimer: {
       paused = false;
+      // It slides in level with the spot it rests at, so that it crosses no tile on its way.
+      const SignSpot spot = Sign_spotOnTable(game(), this, extent());
+      goX = spot.x;
+      goY = spot.y;
+      y = goY;
+      placed = true;
       onEnter();
       setTimer(kLeaveTimer, kStayFrames);
       break;
+    }
     case kLeaveTimer: exit_ = true; break;
     default: break;
   }
@@ -60,11 +68,17 @@ void Game_vizual_inOut::endStep() {
   if (!exit_) return;
   const Canvas& canvas = game().canvas();
   goX = canvas.guiWidth() + kExitMargin;
-  goY = canvas.guiHeight() / 2;
   if (std::hypot(goX - x, goY - y) < kArrivedWithin) {
     onGone();
     destroy();
   }
+}
+
+SignExtent Game_vizual_inOut::extent() const {
+  const Canvas& canvas = game().canvas();
+  const SpriteInfo* info = canvas.spriteInfo(canvas.findSprite(pictureName()));
+  if (!info) return {};
+  return {info->width * xscale / 2, info->height * yscale / 2, info->height * yscale / 2};
 }
 
 void Game_vizual_inOut::drawGui(Canvas& canvas) {
@@ -80,8 +94,19 @@ void Game_start::create() {
   Sound_Adapter_play(art::kSoundMatchStart, 0, false);
 }
 
+const char* Game_start::pictureName() const { return table_pictures::kRules; }
+
+SignExtent Game_start::extent() const {
+  SignExtent out = Game_vizual_inOut::extent();
+  if (const SpriteInfo* info = game().canvas().spriteInfo(lettering_)) {
+    out.halfW = std::max(out.halfW, info->width * kLetteringScale / 2);
+    out.above = std::max(out.above, kLetteringAbove + info->height * kLetteringScale / 2);
+  }
+  return out;
+}
+
 void Game_start::onEnter() {
-  sprite = game().canvas().findSprite(table_pictures::kRules);
+  sprite = game().canvas().findSprite(pictureName());
   frame = rules_;
 }
 
@@ -98,8 +123,10 @@ void Game_yourTurn::create() {
   setTimer(kEnterTimer, kEnterAfter);
 }
 
+const char* Game_yourTurn::pictureName() const { return table_pictures::kSignYourTurn; }
+
 void Game_yourTurn::onEnter() {
-  sprite = game().canvas().findSprite(table_pictures::kSignYourTurn);
+  sprite = game().canvas().findSprite(pictureName());
   Sound_Adapter_play(art::kSoundYourTurn, kSignPriority, false);
 }
 
@@ -129,7 +156,7 @@ void Game_blockedGame::create() {
     for (const std::string& uid : controller->list_order) {
       const Dominoes_player* seat = controller->seatOf(uid).get();
       if (!seat) continue;
-      Ref<Game_block> mark = game().create<Game_block>(seat->x, seat->y);
+      Ref<Game_block> mark = game().create<Game_block>(seat->signsX(), seat->y);
       mark->holdInPlace();
       marks.push_back(mark);
     }
@@ -147,7 +174,9 @@ void Game_blockedGame::timer(int slot) {
   }
 }
 
-void Game_blockedGame::onEnter() { sprite = game().canvas().findSprite(table_pictures::kSignBlockedGame); }
+const char* Game_blockedGame::pictureName() const { return table_pictures::kSignBlockedGame; }
+
+void Game_blockedGame::onEnter() { sprite = game().canvas().findSprite(pictureName()); }
 
 void Game_blockedGame::step() {
   Game_vizual_inOut::step();

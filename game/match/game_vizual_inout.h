@@ -4,13 +4,15 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "game/match/sign_spot.h"
 
 namespace qv::game {
 
 class Game_block;
 
-// In/out sign: slides in from the left like a system pop-up, stays 1 second at the GUI centre and
-// slides out to the right. It is no pop-up, so the table's controls keep answering meanwhile.
+// In/out sign: slides in from the left like a system pop-up, stays 1 second in the middle of the
+// table and slides out to the right. It rests at the height nearest the GUI centre where it covers
+// no tile and no other sign. It is no pop-up, so the table's controls keep answering meanwhile.
 class Game_vizual_inOut : public qv::Entity {
  public:
   static constexpr int kDepth = -50;
@@ -23,6 +25,8 @@ class Game_vizual_inOut : public qv::Entity {
   bool exit_ = false;
   double goX = 0;
   double goY = 0;
+  // Set once its resting height is chosen, as it starts sliding in.
+  bool placed = false;
 
   void create() override;
   void timer(int slot) override;
@@ -31,7 +35,13 @@ class Game_vizual_inOut : public qv::Entity {
   void draw(qv::Canvas&) override {}
   void drawGui(qv::Canvas& canvas) override;
 
+  // Its extent around the point it rests at.
+  virtual SignExtent extent() const;
+  qv::Rect restingBox() const { return Sign_box(goX, goY, extent()); }
+
  protected:
+  // The picture it shows once it enters.
+  virtual const char* pictureName() const = 0;
   // The leaving timer takes the lower slot: set while the entering one fires, it then starts counting
   // in the next frame like any other timer.
   static constexpr int kLeaveTimer = 0;
@@ -51,8 +61,10 @@ class Game_start : public Game_vizual_inOut {
 
   void create() override;
   void drawGui(qv::Canvas& canvas) override;
+  SignExtent extent() const override;
 
  protected:
+  const char* pictureName() const override;
   void onEnter() override;
 
  private:
@@ -74,6 +86,7 @@ class Game_yourTurn : public Game_vizual_inOut {
   void leave();
 
  protected:
+  const char* pictureName() const override;
   void onEnter() override;
 };
 
@@ -93,6 +106,7 @@ class Game_blockedGame : public Game_vizual_inOut {
   void step() override;
 
  protected:
+  const char* pictureName() const override;
   void onEnter() override;
   void onGone() override;
 

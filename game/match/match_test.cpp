@@ -118,7 +118,8 @@ struct LongHandCase {
 
 class LongHands : public Table, public ::testing::WithParamInterface<LongHandCase> {};
 
-// Each seat's picture, tile row and score stay clear of every other seat's, inside the GUI width.
+// Each seat's picture, tile count, score and sign column stay clear of one another and of every
+// other seat's, inside the GUI width.
 TEST_P(LongHands, KeepEverySeatClearOfTheOthers) {
   open(GetParam().cpus);
   const double w = client->canvas().guiWidth();
@@ -129,14 +130,19 @@ TEST_P(LongHands, KeepEverySeatClearOfTheOthers) {
   for (Dominoes_player* s : all) {
     s->hand_list = hand;
     s->points = 105;
-    parts.push_back({s->boundingBox(), s->handRowBox(), s->pointsBox()});
-    EXPECT_GT(s->handRowBox().w, Dominoes_player::kRowStep) << "the row is drawn";
+    s->rules = rules::Rules::AllFives;
+    parts.push_back({s->boundingBox(), s->handCountBox(), s->pointsBox()});
+    EXPECT_EQ(s->handCountText(), "\u00d7" + std::to_string(GetParam().tiles));
     for (const Rect& r : parts.back()) {
       EXPECT_GE(r.x, 0) << s->uid;
       EXPECT_LE(r.x + r.w, w) << s->uid;
     }
-    EXPECT_FALSE(intersect(s->pointsBox(), s->handRowBox())) << s->uid;
+    EXPECT_FALSE(intersect(s->pointsBox(), s->handCountBox())) << s->uid;
     EXPECT_FALSE(intersect(s->pointsBox(), s->boundingBox())) << s->uid << ": the score stays off the picture";
+    EXPECT_FALSE(intersect(s->handCountBox(), s->boundingBox())) << s->uid << ": the count stays off the picture";
+    // The widest sign of the column, the fives sign, stays off the picture, the count and the score.
+    const Rect column{s->signsX() - Dominoes_player::kSignHalfWidth, s->y - 35, 2 * Dominoes_player::kSignHalfWidth, 70};
+    for (const Rect& r : parts.back()) EXPECT_FALSE(intersect(column, r)) << s->uid << ": a sign covers the seat";
   }
   for (std::size_t a = 0; a < parts.size(); ++a)
     for (std::size_t b = a + 1; b < parts.size(); ++b)
@@ -147,16 +153,6 @@ TEST_P(LongHands, KeepEverySeatClearOfTheOthers) {
 INSTANTIATE_TEST_SUITE_P(Seats, LongHands,
                          ::testing::Values(LongHandCase{1, 7}, LongHandCase{1, 21}, LongHandCase{2, 14},
                                            LongHandCase{3, 12}));
-
-TEST_F(Table, AShortRowKeepsItsUsualStep) {
-  open(1);
-  Dominoes_player* s = seats().front();
-  s->hand_list = rules::TileList{};
-  for (int i = 0; i < 3; ++i) s->hand_list.push_back(rules::Tile::fromIndex(i));
-  const Rect one = s->handRowBox();
-  s->hand_list.push_back(rules::Tile::fromIndex(3));
-  EXPECT_DOUBLE_EQ(s->handRowBox().w - one.w, Dominoes_player::kRowStep);
-}
 
 // The boneyard panel opens over the table area, so a line below the area stays clear of it.
 TEST_F(Table, TheObjectiveLineLiesBetweenTheTableAreaAndTheHandStrip) {

@@ -33,20 +33,18 @@ void Popup_Dominoes_blockedGame_points::timer(int slot) {
   }
 }
 
-void Popup_Dominoes_blockedGame_points::drawRowContent(qv::Canvas& canvas, int row, const PlayerSnapshot& player) {
-  const double rowTop = rowY(row, kTilesY);
+void Popup_Dominoes_blockedGame_points::drawRowContent(qv::Canvas& canvas, const ScoreSheetRow& row, int index,
+                                                      const PlayerSnapshot& player) {
   if (draw_dominoes) {
     // The tiles slide left together onto the row's start while they are counted.
-    const double gather = progressOf(kTimer2, kFlyFrames);
-    drawTiles(canvas, player.hand_list, x + kTileStep * gather, kTileStep * (1 - gather), rowTop, 0, 0, 0);
+    drawTiles(canvas, player.hand_list, row, progressOf(kTimer2, kFlyFrames), 0, 0, 0);
     return;
   }
-  const bool winner = row == winnerRow();
-  const double totalX = x + kTotalX;
+  const bool winner = index == winnerRow();
   if (draw_results || (winner && rules_ == rules::Rules::AllFives)) {
     const double flight = fives_goingToAdd && !winner ? progressOf(kTimer5, kFlyFrames) : 0;
-    drawNumber(canvas, totalX + (goToWinner_x - totalX) * flight, rowTop + (goToWinner_y - rowTop) * flight,
-               row < static_cast<int>(list_results.size()) ? list_results[row] : 0, kTotalScale);
+    drawNumber(canvas, row.tilesX + (goToWinner_x - row.tilesX) * flight, row.tilesY + (goToWinner_y - row.tilesY) * flight,
+               index < static_cast<int>(list_results.size()) ? list_results[index] : 0, kTotalScale);
   }
 }
 

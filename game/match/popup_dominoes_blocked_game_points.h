@@ -23,7 +23,10 @@ class Popup_Dominoes_blockedGame_points : public Popup_Dominoes_handScore {
 
  protected:
   rules::RoundScore roundScore(const rules::MatchState& ended) const override { return rules::Dominoes_blockedGame_score(ended); }
-  void drawRowContent(qv::Canvas& canvas, int row, const PlayerSnapshot& player) override;
+  void drawRowContent(qv::Canvas& canvas, const ScoreSheetRow& row, int index, const PlayerSnapshot& player) override;
+  const char* titleKey() const override { return "sheet_blocked_title"; }
+  // The winner is named once the pips are counted.
+  bool winnerShown() const override { return !draw_dominoes; }
   void onSnapshot() override;
   void onGoing() override;
 };

@@ -17,10 +17,10 @@ void Popup_Dominoes_Fives_roundEnd::timer(int slot) {
   }
 }
 
-void Popup_Dominoes_Fives_roundEnd::drawRowContent(qv::Canvas& canvas, int row, const PlayerSnapshot& player) {
+void Popup_Dominoes_Fives_roundEnd::drawRowContent(qv::Canvas& canvas, const ScoreSheetRow& row, int,
+                                                  const PlayerSnapshot& player) {
   if (!tilesShown_) return;
-  drawTiles(canvas, player.hand_list, x, kTileStep, rowY(row, kTilesY), progressOf(kTimer2, kFlyFrames), goToWinner_x,
-            goToWinner_y);
+  drawTiles(canvas, player.hand_list, row, 0, progressOf(kTimer2, kFlyFrames), goToWinner_x, goToWinner_y);
 }
 
 }  // namespace qv::game

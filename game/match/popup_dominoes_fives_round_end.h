@@ -12,7 +12,8 @@ class Popup_Dominoes_Fives_roundEnd : public Popup_Dominoes_handScore {
 
  protected:
   rules::RoundScore roundScore(const rules::MatchState& ended) const override { return rules::Dominoes_Fives_roundEnd_score(ended); }
-  void drawRowContent(qv::Canvas& canvas, int row, const PlayerSnapshot& player) override;
+  void drawRowContent(qv::Canvas& canvas, const ScoreSheetRow& row, int index, const PlayerSnapshot& player) override;
+  const char* titleKey() const override { return "sheet_round_title"; }
   void onGoing() override { dealNextRound(); }
 
  private:

@@ -1,12 +1,14 @@
 #pragma once
 // What the two scoring pop-ups of a finished hand share: a snapshot of every seat taken when the
-// hand ended, one row per seat (picture, nickname, score, the tiles left and their pip total), the
-// point toward which the losers' tiles or totals fly, and the next All Fives round.
+// hand ended, drawn as a score sheet (a title, then per seat its badge, nickname, the tiles left
+// face up, its score and the round's gain, the winner's row lit), the point toward which the
+// losers' tiles or totals fly, and the next All Fives round.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/match/score_sheet_layout.h"
 #include "game/rules/hand_end.h"
 #include "game/rules/match_state.h"
 #include "game/rules/tile_list.h"
@@ -25,24 +27,12 @@ struct PlayerSnapshot {
 
 class Popup_Dominoes_handScore : public Popup_system {
  public:
-  static constexpr double kRowStep = 150;
-  static constexpr double kNicknameX = -10;
-  static constexpr double kNicknameY = -260;
-  static constexpr double kPictureX = -120;
-  static constexpr double kPictureY = -190;
-  static constexpr double kPictureScale = 0.6;
-  static constexpr double kScoreX = -100;
   static constexpr double kScoreScale = 0.6;
-  static constexpr double kTilesY = -170;
-  static constexpr double kTileStep = 25;
-  static constexpr double kTileScale = 0.1;
-  static constexpr double kTotalX = 20;
-  // The glyph strip of the table's numbers is small: at 0.42 a total would not be readable.
   static constexpr double kTotalScale = 0.8;
-  static constexpr double kFlyToX = -110;
-  static constexpr double kFlyToY = -190 - 20;
-  // The panel fits four rows; with fewer it is shorter and the rows keep to its middle.
-  static constexpr double kPanelBeyondRows = 308;
+  // The table behind the sheet is darkened so that the sheet reads on its own.
+  static constexpr double kBackdropAlpha = 0.55;
+  // Kept clear between the seats at the top and the sheet, when the GUI is tall enough.
+  static constexpr double kBelowSeats = 10;
   // The hand ended: the rows show in place for this long, then the counting starts.
   static constexpr int kShowFrames = 45;
   static constexpr int kFlyFrames = 15;
@@ -59,6 +49,15 @@ class Popup_Dominoes_handScore : public Popup_system {
   void timer(int slot) override;
   void drawGui(qv::Canvas& canvas) override;
 
+  // The sheet as it lies now.
+  ScoreSheetLayout sheet() const;
+  // The sheet's title in the chosen language.
+  std::string sheetTitle() const;
+  // Whether row `row` is shown as the round's winner now.
+  bool rowLit(int row) const { return row == winnerRow_ && winnerShown(); }
+  // "+15" on the winner's row once the round's points are added, "" elsewhere and before.
+  std::string gainText(int row) const;
+
  protected:
   static constexpr int kSnapshotTimer = kFirstFreeTimer;
   static constexpr int kTimer1 = kFirstFreeTimer + 1;
@@ -70,19 +69,22 @@ class Popup_Dominoes_handScore : public Popup_system {
   // The seat that takes the round and what it gains, from the state the hand ended in.
   virtual rules::RoundScore roundScore(const rules::MatchState& ended) const = 0;
   // What the rows show at this moment of the sequence.
-  virtual void drawRowContent(qv::Canvas& canvas, int row, const PlayerSnapshot& player) = 0;
+  virtual void drawRowContent(qv::Canvas& canvas, const ScoreSheetRow& row, int index, const PlayerSnapshot& player) = 0;
+  virtual const char* titleKey() const = 0;
+  // Whether the sheet names the winner yet.
+  virtual bool winnerShown() const { return true; }
 
   // The winner's snapshot and seat gain the round's points.
   void addGain();
   // Under All Fives: the next round, opened by the round winner.
   void dealNextRound();
   int winnerRow() const { return winnerRow_; }
-  // The GUI point of row `row` at an offset from the pop-up's centre.
-  double rowY(int row, double offset) const { return y + offset + kRowStep * row + rowsShift_; }
+  ScoreSheetRow rowOf(const ScoreSheetLayout& layout, int index) const;
   // Fraction of a running timer's frames already gone (0 at its start, 1 when it fires).
   double progressOf(int slot, int frames) const;
-  // The tiles left in a row, laid from `fromX` `step` apart, each moved `toward` of the way to (tx, ty).
-  void drawTiles(qv::Canvas& canvas, const rules::TileList& tiles, double fromX, double step, double rowTop,
+  // The tiles left in a row, face up, closed up by `gather` (1: all on the first), each moved
+  // `toward` of the way to (tx, ty).
+  void drawTiles(qv::Canvas& canvas, const rules::TileList& tiles, const ScoreSheetRow& row, double gather,
                  double toward, double tx, double ty) const;
   // Once the snapshot has been taken.
   virtual void onSnapshot() {}
@@ -91,13 +93,16 @@ class Popup_Dominoes_handScore : public Popup_system {
 
  private:
   void takeSnapshot();
-  void drawRowFrame(qv::Canvas& canvas, int row, const PlayerSnapshot& player) const;
+  void placeBelowSeats();
+  void drawRowFrame(qv::Canvas& canvas, const ScoreSheetRow& row, int index, const PlayerSnapshot& player) const;
 
   int winnerRow_ = -1;
-  double rowsShift_ = 0;
+  int gain_ = 0;
+  bool gainAdded_ = false;
   bool sequenceStarted_ = false;
   qv::SpriteId ring_ = qv::kNoSprite;
   qv::SpriteId tileBody_ = qv::kNoSprite;
+  qv::SpriteId tileFace_ = qv::kNoSprite;
   qv::FontId numbers_ = qv::kNoFont;
 };
 

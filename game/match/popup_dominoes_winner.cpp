@@ -5,7 +5,9 @@
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
 #include "game/ranking/leaderboard_popup_points.h"
+#include "game/art/palette.h"
 #include "game/rules/hand_end.h"
+#include "game/rules/tile_list.h"
 #include "game/ui/screen_names.h"
 #include "game/services/ads.h"
 #include "game/services/analytics.h"
@@ -14,6 +16,12 @@
 #include "game/vscpu/vscpu_progress.h"
 
 namespace qv::game {
+
+namespace {
+
+constexpr Colour kLostColour = Colour::rgb(255, 160, 150);
+
+}  // namespace
 
 void Popup_Dominoes_winner::create() {
   Popup_ok::create();
@@ -27,6 +35,16 @@ void Popup_Dominoes_winner::create() {
   // The match is over: it is no longer offered for resuming, whatever happens next.
   if (!imOnline) Dominoes_stage_delete();
   setTimer(kReportTimer, 1);
+}
+
+void Popup_Dominoes_winner::step() {
+  // It stays off-screen while the final board shows; the hold runs only while it is not waiting
+  // for another pop-up, and keeps the points pop-up waiting behind it.
+  if (!paused && holdLeft_ > 0) {
+    --holdLeft_;
+    return;
+  }
+  Popup_ok::step();
 }
 
 void Popup_Dominoes_winner::timer(int slot) {
@@ -44,7 +62,8 @@ void Popup_Dominoes_winner::report() {
     nickname = seat->shownName();
     if (seat->sprite != kNoSprite) spr_profile = seat->sprite;
   }
-  const bool localWon = !uid.empty() && uid == controller->myUid;
+  localWon = !uid.empty() && uid == controller->myUid;
+  takeTotals();
   const int level = imOnline ? kOnlineLevel : vsCPU_globals().level;
   if (localWon) {
     Analitycs_level_success(level);
@@ -54,6 +73,27 @@ void Popup_Dominoes_winner::report() {
   auto points = game().create<Leaderboard_popup_points>(0, 0);
   points->points = rules::Dominoes_leaderboardPoints(controller->state.validSeatCount(), localWon, imOnline,
                                                      controller->state.rules);
+}
+
+void Popup_Dominoes_winner::takeTotals() {
+  auto controller = Dominoes_controller_get();
+  if (!controller) return;
+  rules = controller->state.rules;
+  totals.clear();
+  for (const std::string& seatUid : controller->list_order) {
+    FinalTotal total{seatUid, seatUid, 0};
+    if (auto seat = controller->seatOf(seatUid)) {
+      total.nickname = seat->shownName();
+      total.value = rules == rules::Rules::AllFives ? seat->points : rules::TileList_pipTotal(seat->hand_list);
+    }
+    totals.push_back(total);
+  }
+}
+
+std::string Popup_Dominoes_winner::outcomeText() const { return Trans(localWon ? "winner_you_won" : "winner_you_lost"); }
+
+std::string Popup_Dominoes_winner::totalsHeading() const {
+  return Trans(rules == rules::Rules::AllFives ? "winner_final_points" : "winner_pips_left");
 }
 
 void Popup_Dominoes_winner::signal(int number) {
@@ -68,22 +108,43 @@ void Popup_Dominoes_winner::goOn() {
   game().gotoScreen(screens::kStageList);
 }
 
+void Popup_Dominoes_winner::drawTotals(Canvas& canvas, double top) const {
+  TextStyle heading = normalText(canvas);
+  heading.colour = art::palette::brass;
+  heading.alpha = alpha;
+  canvas.drawText(x, top + kTotalsHeadBelowTop, totalsHeading(), heading);
+  for (std::size_t i = 0; i < totals.size(); ++i) {
+    const double rowY = top + kTotalsBelowTop + kTotalsStep * static_cast<double>(i);
+    TextStyle name = bigText(canvas, HAlign::Left);
+    name.alpha = alpha;
+    if (totals[i].uid == uid) name.colour = art::palette::gold;
+    canvas.drawText(x - kTotalsHalfWidth, rowY, totals[i].nickname, name);
+    name.halign = HAlign::Right;
+    canvas.drawText(x + kTotalsHalfWidth, rowY, std::to_string(totals[i].value), name);
+  }
+}
+
 void Popup_Dominoes_winner::drawGui(Canvas& canvas) {
-  if (paused) return;
+  if (paused || holding()) return;
   Popup_ok::drawGui(canvas);
   const double top = y - H / 2;
   if (const SpriteInfo* info = canvas.spriteInfo(lettering_))
     canvas.drawSprite(lettering_, Translator_index(), x, top + kTitleInset + info->height / 2.0, 1, 1, 0, colours::white,
                       alpha);
-  TextStyle name = bigText(canvas);
-  name.alpha = alpha;
-  canvas.drawText(x, y - kNicknameAbove, nickname, name);
+  TextStyle outcome = bigText(canvas);
+  outcome.alpha = alpha;
+  outcome.colour = localWon ? art::palette::gold : kLostColour;
+  canvas.drawText(x, top + kOutcomeBelowTop, outcomeText(), outcome);
   const double side = kPictureWidth;
-  const double py = y - kPictureAbove;
+  const double py = top + kPictureBelowTop;
   canvas.drawSpriteStretched(spr_profile, 0, x - side / 2 + kPictureInset, py - side / 2 + kPictureInset,
                              side - 2 * kPictureInset, side - 2 * kPictureInset, colours::white, alpha);
   if (const SpriteInfo* ring = canvas.spriteInfo(ring_))
     canvas.drawSprite(ring_, 0, x, py, side / ring->width, side / ring->width, 0, colours::white, alpha);
+  TextStyle name = bigText(canvas);
+  name.alpha = alpha;
+  canvas.drawText(x, top + kNicknameBelowTop, nickname, name);
+  drawTotals(canvas, top);
 }
 
 }  // namespace qv::game

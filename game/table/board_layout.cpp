@@ -190,7 +190,7 @@ void Dominoes_toGame_order(LaidOutBoard& board, const LayoutArea& area) {
     for (int cur = first, steps = 0; cur >= 0 && board.tiles[cur].child >= 0 && steps < board.count; ++steps) {
       const BoardTile& t = board.tiles[cur];
       if (!turned) {
-        if (!t.dominoe.isDouble() && (t.x < area.bboxLeft - 300 || t.x > area.bboxRight + 300)) {
+        if (!t.dominoe.isDouble() && (t.x < area.turnLeft() || t.x > area.turnRight())) {
           Dominoes_children_girate(board, cur);
           turned = true;
         }

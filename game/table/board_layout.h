@@ -19,9 +19,15 @@ struct LayoutArea {
   double tileWidth = 100;
   double centreX = 0;
   double centreY = 0;
-  // Left and right edges of the table area in room coordinates; lines bend 300 beyond them.
+  // Left and right edges of the table area in room coordinates; lines bend before they leave it.
   double bboxLeft = 0;
   double bboxRight = 0;
+
+  // A line turns at its first tile (not a double) whose centre lies beyond the area's edge less
+  // three quarters of W: that tile's outer end and the turned chain then stay inside the area, so
+  // the camera never has to shrink the tiles to show a long line.
+  double turnLeft() const { return bboxLeft + 3 * tileWidth / 4; }
+  double turnRight() const { return bboxRight - 3 * tileWidth / 4; }
 };
 
 struct LaidOutBoard {

@@ -165,15 +165,18 @@ TEST(BoardLayout, SwingPutsTheNeighbourAgainstTheOuterPipSquare) {
 }
 
 // A long "R" arm: spinner 00 (its right edge W/8 from the centre), then 01 12 23 34 45 56 06 02, each W/2 long.
-TEST(BoardLayout, LongArmTurnsPastTheMarginThenThreeTilesLater) {
-  const LayoutArea narrow{W, 1000, 800, 700, 1000};
+TEST(BoardLayout, LongArmTurnsBeforeLeavingTheAreaThenThreeTilesLater) {
+  const LayoutArea narrow{W, 1000, 800, 500, 1500};
   const LaidOutBoard board = lay(R"({"0":"00","L":"0","R":"012345602","U":"0","D":"0","S":"00"})", false, narrow);
   EXPECT_EQ(board.swings, 2);
-  // 34 is the first tile right of 1000 + 300: the chain beyond it turns up.
+  // 34 is the first tile right of 1500 - 3W/4: the chain beyond it turns up, and 34's outer end
+  // stays inside the area.
   const BoardTile& t23 = find(board, "23");
   const BoardTile& t34 = find(board, "34");
-  EXPECT_LT(t23.x, narrow.bboxRight + 300);
-  EXPECT_GT(t34.x, narrow.bboxRight + 300);
+  EXPECT_DOUBLE_EQ(narrow.turnRight(), 1350);
+  EXPECT_LT(t23.x, narrow.turnRight());
+  EXPECT_GT(t34.x, narrow.turnRight());
+  EXPECT_LE(t34.x + W / 4, narrow.bboxRight);
   const BoardTile& t45 = find(board, "45");
   EXPECT_DOUBLE_EQ(t45.x, t34.x + W / 8);
   EXPECT_DOUBLE_EQ(t45.y, t34.y - 3 * W / 8);
@@ -186,11 +189,11 @@ TEST(BoardLayout, LongArmTurnsPastTheMarginThenThreeTilesLater) {
 }
 
 TEST(BoardLayout, DoubleBeyondTheMarginDoesNotTurnTheLine) {
-  const LayoutArea narrow{W, 1000, 800, 700, 900};
+  const LayoutArea narrow{W, 1000, 800, 700, 1350};
   // R: 01 12 22 23 34 44; 22 is the first past 1200, but a double; 23 turns the line.
   const LaidOutBoard board = lay(R"({"0":"00","L":"0","R":"0122344","U":"0","D":"0","S":"00"})", false, narrow);
   const BoardTile& dbl = find(board, "22");
-  EXPECT_GT(dbl.x, narrow.bboxRight + 300);
+  EXPECT_GT(dbl.x, narrow.turnRight());
   const BoardTile& t23 = find(board, "23");
   const BoardTile& t34 = find(board, "34");
   EXPECT_DOUBLE_EQ(t23.y, kArea.centreY);

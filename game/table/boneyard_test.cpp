@@ -56,14 +56,45 @@ TEST(Boneyard, SlidesInAfterTwoSecondsWithFourteenBonesInColumnsOfTwo) {
   EXPECT_FALSE(panel->paused);
   t.frames(60);
   EXPECT_NEAR(panel->x, 360, 1);
+  const Dominoe_Boneyard_bone& first = *panel->bones[0];
+  EXPECT_DOUBLE_EQ(first.x, panel->x - 280);
   for (int c = 0; c < 14; ++c) {
     const Dominoe_Boneyard_bone& bone = *panel->bones[c];
-    EXPECT_DOUBLE_EQ(bone.x, panel->x + 93 * (c / 2) - 280) << c;
-    EXPECT_DOUBLE_EQ(bone.y, panel->y + 180 * (c % 2) - 80) << c;
+    EXPECT_DOUBLE_EQ(bone.x, first.x + 93 * (c / 2)) << c;
+    EXPECT_DOUBLE_EQ(bone.y, first.y + 180 * (c % 2)) << c;
     EXPECT_EQ(bone.angle, 90);
     EXPECT_DOUBLE_EQ(bone.xscale, 0.4);
     EXPECT_EQ(bone.frame, 0);
     EXPECT_EQ(bone.sprite, panel->bones[0]->sprite);
+  }
+}
+
+// The panel lies along the bottom, over the hand strip: the chain and its open ends stay in view
+// above it, and every bone keeps clear of the panel's frame.
+TEST(Boneyard, LeavesTheOpenEndsInViewAndItsBonesOffTheFrame) {
+  TableGame t;
+  t.open(nothingFits());
+  Ref<Dominoe_Boneyard> panel = panelIn(t);
+  ASSERT_TRUE(panel.exists());
+  const Rect shown = panel->shownRect();
+  const Canvas& canvas = t.game().canvas();
+  EXPECT_GE(shown.x, 0);
+  EXPECT_LE(shown.x + shown.w, canvas.guiWidth());
+  EXPECT_LE(shown.y + shown.h, canvas.guiHeight());
+  int ends = 0;
+  t.game().world().each<Dominoe_game>([&](Dominoe_game& g) {
+    if (!g.endpoint) return;
+    ++ends;
+    const double bottom = Y_toGUI(g.y + g.boundingBox().h / 2);
+    EXPECT_LT(bottom, shown.y) << g.dominoe.text() << " hides under the panel";
+  });
+  EXPECT_GT(ends, 0);
+  for (const auto& bone : panel->bones) {
+    const Rect box = bone->boundingBox();
+    EXPECT_GE(box.x - shown.x, Dominoe_Boneyard::kFrameMargin - 1e-6);
+    EXPECT_GE(box.y - shown.y, Dominoe_Boneyard::kFrameMargin - 1e-6);
+    EXPECT_GE(shown.x + shown.w - (box.x + box.w), Dominoe_Boneyard::kFrameMargin - 1e-6);
+    EXPECT_GE(shown.y + shown.h - (box.y + box.h), Dominoe_Boneyard::kFrameMargin - 1e-6);
   }
 }
 

@@ -36,8 +36,13 @@ void Dominoe::fitBoxToAngle() {
 }
 
 void Dominoe::drawTile(Canvas& canvas, double atX, double atY, double scale, double opacity) const {
+  drawTileTinted(canvas, atX, atY, scale, colours::white, opacity);
+}
+
+void Dominoe::drawTileTinted(Canvas& canvas, double atX, double atY, double scale, Colour bodyColour,
+                             double opacity) const {
   const double bodyAngle = liesAlongX(angle) ? 0 : -90;
-  canvas.drawSprite(body, 0, atX, atY, scale, scale, bodyAngle, colours::white, opacity);
+  canvas.drawSprite(body, 0, atX, atY, scale, scale, bodyAngle, bodyColour, opacity);
   canvas.drawSprite(sprite, faceFrame(), atX, atY, scale, scale, angle, colour, opacity);
 }
 

@@ -26,6 +26,9 @@ class Dominoe : public qv::Entity {
  protected:
   // Body, then face, at the given place, scale and opacity and the tile's own angle.
   void drawTile(qv::Canvas& canvas, double atX, double atY, double scale, double opacity) const;
+  // The same with the body shaded by `bodyColour` and the face (its pips) untouched.
+  void drawTileTinted(qv::Canvas& canvas, double atX, double atY, double scale, qv::Colour bodyColour,
+                      double opacity) const;
 };
 
 }  // namespace qv::game

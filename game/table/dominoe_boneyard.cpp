@@ -67,6 +67,8 @@ void Dominoe_Boneyard::fitPanelToBones() {
   H = std::max(H, bottom - top + 2 * kFrameMargin);
   panelOffsetX_ = (left + right) / 2;
   panelOffsetY_ = (top + bottom) / 2;
+  // The pop-up slides along the middle of the GUI layer; the panel is shown at the bottom.
+  lowered_ = std::max(0.0, canvas.guiHeight() - kAboveBottom - H / 2 - (goY + panelOffsetY_));
 }
 
 void Dominoe_Boneyard::timer(int slot) {
@@ -100,7 +102,7 @@ void Dominoe_Boneyard::placeBones() {
     Dominoe_Boneyard_bone* bone = bones[c].get();
     if (!bone) continue;
     bone->x = x + kColumnStep * (c / kRows) + kLeft;
-    bone->y = y + kRowStep * (c % kRows) + kTop;
+    bone->y = y + lowered_ + kRowStep * (c % kRows) + kTop;
   }
 }
 
@@ -111,11 +113,16 @@ void Dominoe_Boneyard::closeDrawing() {
   exit_ = true;
 }
 
+Rect Dominoe_Boneyard::shownRect() const {
+  const double cx = x + panelOffsetX_;
+  const double cy = y + lowered_ + panelOffsetY_;
+  return {cx - W / 2, cy - H / 2, W, H};
+}
+
 void Dominoe_Boneyard::drawGui(Canvas& canvas) {
   if (paused || panel_spr == kNoSprite) return;
-  const double cx = x + panelOffsetX_;
-  const double cy = y + panelOffsetY_;
-  canvas.drawSpriteStretched(panel_spr, 0, cx - W / 2, cy - H / 2, W, H, colours::white, alpha);
+  const Rect shown = shownRect();
+  canvas.drawSpriteStretched(panel_spr, 0, shown.x, shown.y, shown.w, shown.h, colours::white, alpha);
 }
 
 void Dominoe_Boneyard::destroyed() {

@@ -22,8 +22,11 @@ class Dominoe_Boneyard : public Popup_system {
   static constexpr double kRowStep = 180;
   static constexpr double kLeft = -280;
   static constexpr double kTop = -80;
-  // Room left around the bones inside the panel's frame.
+  // Room left around the bones inside the panel's frame: clear of its stitched line.
   static constexpr double kFrameMargin = 36;
+  // The panel sits this far above the bottom of the GUI layer, over the hand strip, so the chain
+  // and its open ends stay in view above it while the player draws.
+  static constexpr double kAboveBottom = 12;
 
   std::vector<qv::Ref<Dominoe_Boneyard_bone>> bones;
 
@@ -38,6 +41,8 @@ class Dominoe_Boneyard : public Popup_system {
 
   // Every bone stops answering taps (the drawing is over) and the panel leaves.
   void closeDrawing();
+  // The panel as drawn around its bones, GUI coordinates.
+  qv::Rect shownRect() const;
 
  private:
   static constexpr int kWaitTimer = kFirstFreeTimer;
@@ -46,6 +51,8 @@ class Dominoe_Boneyard : public Popup_system {
   void fitPanelToBones();
   double panelOffsetX_ = 0;
   double panelOffsetY_ = 0;
+  // How far below the pop-up's own (middle) line the panel and its bones are shown.
+  double lowered_ = 0;
 };
 
 // One face-down tile of the boneyard panel; a tap draws it into the hand.

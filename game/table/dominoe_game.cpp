@@ -7,24 +7,30 @@
 #include "game/services/sound_adapter.h"
 #include "game/table/board_tiles.h"
 #include "game/table/dominoe_hand.h"
+#include "game/table/table_pictures.h"
 #include "game/ui/popup.h"
 
 namespace qv::game {
 
 namespace {
 
-constexpr double kSettleFactor = 5;
+// The played tile closes a 2.5th of the way to its size per frame: it covers its neighbours for
+// about a third of a second.
+constexpr double kSettleFactor = 2.5;
 constexpr double kSettledBelow = 0.51;
 constexpr double kPulseSpeed = 0.3;
 constexpr double kPulseTop = 0.6;
 constexpr double kFadeInStep = 0.2;
-const Colour kEndpointRed = Colour::rgb(214, 40, 40);
+constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
 void Dominoe_game::create() {
   Dominoe::create();
   depth = 0;
+  const Canvas& canvas = game().canvas();
+  glow_ = canvas.findSprite(table_pictures::kTileGlow);
+  halfGlow_ = canvas.findSprite(table_pictures::kTileHalfGlow);
 }
 
 void Dominoe_game::showPlayed() {
@@ -73,9 +79,28 @@ bool Dominoe_game::pressedOnTile() const {
   return !nearer;
 }
 
+Dominoe_game::EndMark Dominoe_game::endMark() const {
+  if (!line_key || dominoe.isDouble()) return {x, y, true};
+  const SpriteInfo* face = game().canvas().spriteInfo(sprite);
+  // The middle of the outer half lies a quarter of the drawn length from the centre.
+  const double toHalf = (face ? face->width : 200) * xscale / 4;
+  const double a = dir * kPi / 180;
+  return {x + toHalf * std::cos(a), y - toHalf * std::sin(a), false};
+}
+
+void Dominoe_game::drawEndMark(Canvas& canvas) const {
+  const EndMark mark = endMark();
+  if (mark.wholeTile) {
+    canvas.drawSprite(glow_, 0, mark.x, mark.y, xscale, yscale, angle, colours::white, alpha);
+  } else {
+    canvas.drawSprite(halfGlow_, 0, mark.x, mark.y, xscale, yscale, 0, colours::white, alpha);
+  }
+}
+
+// The mark lies under the tile, so it rims the open end without covering a pip.
 void Dominoe_game::draw(Canvas& canvas) {
+  if (endpoint) drawEndMark(canvas);
   drawTile(canvas, x, y, xscale, alpha);
-  if (endpoint) canvas.fillCircle(x, y, kEndpointDotRadius, kEndpointRed, alpha);
 }
 
 }  // namespace qv::game

@@ -15,7 +15,6 @@ class Dominoe_game : public Dominoe {
  public:
   static constexpr int kFrontDepth = -10;
   static constexpr double kPlayedScale = 2;
-  static constexpr double kEndpointDotRadius = 10;
 
   // --- the layout's fields ---
   qv::Ref<Dominoe_game> owner;  // toward the centre; none for the centre tile
@@ -42,8 +41,20 @@ class Dominoe_game : public Dominoe {
   // The tile just played: to the front, at scale 2, shrinking back to 0.5 with a sound.
   void showPlayed();
 
+  // Where an open end is marked: the centre of the half that takes the next tile, or, when the
+  // whole tile is open (a double, or the centre tile on its own), the tile's centre.
+  struct EndMark {
+    double x = 0;
+    double y = 0;
+    bool wholeTile = false;
+  };
+  EndMark endMark() const;
+
  private:
   bool pressedOnTile() const;
+  void drawEndMark(qv::Canvas& canvas) const;
+  qv::SpriteId glow_ = qv::kNoSprite;
+  qv::SpriteId halfGlow_ = qv::kNoSprite;
 };
 
 }  // namespace qv::game

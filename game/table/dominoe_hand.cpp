@@ -21,6 +21,8 @@ namespace qv::game {
 namespace {
 
 constexpr int kUpright = 90;
+// A dimmed tile's body: grey enough to read as out of play, light enough that the pips stand out.
+const Colour kDimmedBody = Colour::rgb(150, 150, 145);
 
 void stopPulsing() {
   Game::current().world().each<Dominoe_game>([](Dominoe_game& t) { t.animation_imHere = false; });
@@ -46,7 +48,10 @@ void Dominoe_hand::create() {
   const Canvas& canvas = game().canvas();
   white_ = canvas.findSprite(table_pictures::kTileWhite);
   pips_ = canvas.findSprite(table_pictures::kTilePips);
+  glow_ = canvas.findSprite(table_pictures::kTileGlow);
 }
+
+double Dominoe_hand::heldOffset() const { return game().input().pointer().touch() ? Yoffset : 0; }
 
 void Dominoe_hand::step() {
   if (Popup_isOn() || !playable()) return;
@@ -98,7 +103,7 @@ void Dominoe_hand::release() {
     }
   }
   const double dropX = mouse_gui_x();
-  const double dropY = Y_toGUI(Y_fromGUI(fingerY) - kHeldAbove);
+  const double dropY = Y_toGUI(Y_fromGUI(fingerY) + heldOffset());
   line_key_request = emptyBoard ? std::optional(rules::LineKey::L)
                                 : Dominoes_chooseLine(board, match->tableState().spinner4, dominoe, ends, dropX, dropY);
   if (line_key_request) raise(kPlay);
@@ -120,13 +125,22 @@ void Dominoe_hand::draw(Canvas& canvas) {
   if (!pressed) return;
   const Input::Pointer& finger = game().input().pointer();
   const double atX = finger.roomX;
-  const double atY = finger.roomY + Yoffset;
+  const double atY = finger.roomY + heldOffset();
   canvas.drawSprite(white_, 0, atX, atY, kScale, kScale, kUpright, colours::white, 1);
   canvas.drawSprite(pips_, faceFrame(), atX, atY, kScale, kScale, kUpright, colours::white, 1);
 }
 
+Dominoe_hand::Look Dominoe_hand::look() const {
+  if (!playable()) return {kDimmedBody, 1, 0, false};
+  return {colours::white, 1, kRaised * xscale / kScale, true};
+}
+
 void Dominoe_hand::drawGui(Canvas& canvas) {
-  if (!pressed) drawTile(canvas, x, y, xscale, alpha);
+  if (pressed) return;
+  const Look shown = look();
+  const double atY = y - shown.raisedBy;
+  if (shown.outlined) canvas.drawSprite(glow_, 0, x, atY, xscale, yscale, angle, colours::white, shown.opacity);
+  drawTileTinted(canvas, x, atY, xscale, shown.body, shown.opacity);
 }
 
 }  // namespace qv::game

@@ -5,6 +5,7 @@
 
 #include "engine/core/game.h"
 #include "game/table/dominoe_game.h"
+#include "game/table/table_match.h"
 #include "game/ui/view_scaler.h"
 
 namespace qv::game {
@@ -36,11 +37,30 @@ void Dominoes_camera::fit() {
     top = std::min(top, tile.y);
     bottom = std::max(bottom, tile.y);
   });
-  cam_w = right - left + kMargin;
-  cam_h = bottom - top + kMargin;
-  cam_x = (left + right) / 2;
-  cam_y = kVerticalFactor * (top + bottom) / 2;
+  const double w = std::max(right - left + kMargin, kSmallest);
+  const double h = std::max(bottom - top + kMargin, kSmallest);
+  const Canvas& canvas = game().canvas();
+  const TableMatch* match = TableMatch_get();
+  const Rect area = match ? match->tableArea() : Rect{0, 0, canvas.guiWidth(), canvas.guiHeight()};
+  const Rect view = Dominoes_camera_frame({(left + right - w) / 2, (top + bottom - h) / 2, w, h}, area,
+                                          canvas.guiWidth(), canvas.guiHeight());
+  cam_x = view.x;
+  cam_y = view.y;
+  cam_w = view.w;
+  cam_h = view.h;
   moving = true;
+}
+
+Rect Dominoes_camera_frame(Rect box, Rect area, double guiW, double guiH) {
+  if (area.w <= 0 || area.h <= 0) area = {0, 0, guiW, guiH};
+  // Room pixels per GUI pixel: the box fills the area in one direction.
+  const double r = std::max(box.w / area.w, box.h / area.h);
+  const double boxCentreX = box.x + box.w / 2;
+  const double boxCentreY = box.y + box.h / 2;
+  // The box's centre lands on the area's centre.
+  const double viewLeft = boxCentreX - (area.x + area.w / 2) * r;
+  const double viewTop = boxCentreY - (area.y + area.h / 2) * r;
+  return {viewLeft + guiW * r / 2, viewTop + guiH * r / 2, guiW * r, guiH * r};
 }
 
 void Dominoes_camera::step() {
@@ -67,7 +87,7 @@ void Dominoes_camera::glide() {
     h = cam_h;
     moving = false;
   }
-  ViewScaler_customSafeZone(x, y, std::max(w, kSmallest), std::max(h, kSmallest));
+  ViewScaler_customSafeZone(x, y, w, h);
 }
 
 void Dominoes_camera_fit() {

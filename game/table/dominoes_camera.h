@@ -4,22 +4,25 @@
 
 namespace qv::game {
 
-// Keeps the whole chain in view: on a fit it frames the board tiles with a margin and glides the
-// view a tenth of the way per frame, never closer than 760 x 760 room pixels. It only asks the
-// view scaler for a safe zone; the GUI layer keeps the size it had when the camera was made.
+// Keeps the whole chain in view and as large as it fits: on a fit it frames the board tiles with a
+// margin inside the match's table area (the GUI band between the seats and the hand strip), never
+// closer than a box of kSmallest room pixels, and glides the view a tenth of the way per frame. It
+// only asks the view scaler for a safe zone; the GUI layer keeps the size it had when the camera
+// was made, so the target's proportions are the GUI layer's and the zone needs no widening.
 class Dominoes_camera : public qv::Entity {
  public:
   static constexpr int kFit = 0;
   static constexpr double kGlideDivisor = 10;
   static constexpr double kStopWithin = 3;
-  static constexpr double kSmallest = 760;
-  static constexpr double kMargin = 500;
-  static constexpr double kVerticalFactor = 0.9;
+  // The smallest box framed: on a short chain a tile is about a quarter of the table area's width.
+  static constexpr double kSmallest = 400;
+  // Room around the tile centres: half a tile beyond the outermost ones, and a little air.
+  static constexpr double kMargin = 160;
 
   double cam_x = 0;
   double cam_y = 0;
-  double cam_w = kSmallest;
-  double cam_h = kSmallest;
+  double cam_w = 0;
+  double cam_h = 0;
   bool moving = false;
 
   void create() override;
@@ -31,6 +34,10 @@ class Dominoes_camera : public qv::Entity {
   void fit();
   void glide();
 };
+
+// The view (centre and size, room pixels) that shows the room box `box` as large as it fits inside
+// `area` of a GUI layer of `guiW` x `guiH`, centred in the area.
+qv::Rect Dominoes_camera_frame(qv::Rect box, qv::Rect area, double guiW, double guiH);
 
 // Asks the screen's camera, if any, to frame the board again.
 void Dominoes_camera_fit();

@@ -1,7 +1,10 @@
-// The table camera frames the chain: the smallest view on a short board, every tile in view on a long
-// one, and a glide that closes a tenth of the distance per frame.
+// The table camera frames the chain in the table area: a smallest box on a short board, every tile
+// inside the area on a long one, and a glide that closes a tenth of the distance per frame.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "game/sim/full_board.h"
 #include "game/testing/table_test_support.h"
@@ -20,58 +23,87 @@ Dominoes_camera& cameraOf(TableGame& t) {
   return *camera;
 }
 
-TEST(DominoesCamera, EmptyBoardSettlesOnTheSmallestView) {
+Rect tableAreaOf(TableGame& t) { return t.controller().tableArea(); }
+
+// The room box, in GUI coordinates of the settled view.
+Rect onGui(double left, double top, double right, double bottom) {
+  return {X_toGUI(left), Y_toGUI(top), X_toGUI(right) - X_toGUI(left), Y_toGUI(bottom) - Y_toGUI(top)};
+}
+
+// The box lies inside the table area and touches both of its sides in one direction: as large as
+// it fits.
+void expectFillsTheArea(const Rect& box, const Rect& area) {
+  constexpr double kPixel = 1;
+  EXPECT_GE(box.x, area.x - kPixel);
+  EXPECT_GE(box.y, area.y - kPixel);
+  EXPECT_LE(box.x + box.w, area.x + area.w + kPixel);
+  EXPECT_LE(box.y + box.h, area.y + area.h + kPixel);
+  const bool fillsAcross = std::abs(box.w - area.w) < kPixel;
+  const bool fillsDown = std::abs(box.h - area.h) < kPixel;
+  EXPECT_TRUE(fillsAcross || fillsDown) << box.w << " x " << box.h << " in " << area.w << " x " << area.h;
+  EXPECT_NEAR(box.x + box.w / 2, area.x + area.w / 2, kPixel);
+  EXPECT_NEAR(box.y + box.h / 2, area.y + area.h / 2, kPixel);
+}
+
+TEST(DominoesCamera, EmptyBoardShowsTheSmallestBoxFillingTheTableArea) {
   TableGame t;
   t.open(tableMatch(rules::Rules::Draw, "{}", {kHandA, kHandB}));
   // The GUI layer took the whole room's view when the camera was made.
   EXPECT_DOUBLE_EQ(t.game().canvas().guiWidth(), 720);
   EXPECT_DOUBLE_EQ(t.game().canvas().guiHeight(), 1280);
   t.settle();
-  const Dominoes_camera& camera = cameraOf(t);
-  EXPECT_DOUBLE_EQ(camera.cam_w, 500);
-  EXPECT_DOUBLE_EQ(camera.cam_h, 500);
-  EXPECT_NEAR(ViewScaler_getCenter(), 360, 0.5);
-  EXPECT_NEAR(ViewScaler_getMiddle(), 0.9 * 640, 0.5);
-  // 760 x 760 widened to the display's proportion (450 x 800): taller, never narrower.
-  EXPECT_NEAR(ViewScaler_getWidth(), 760, 0.5);
-  EXPECT_NEAR(ViewScaler_getHeight(), 760 / (450.0 / 800.0), 0.5);
-  // The GUI layer keeps its size while the view zooms.
+  const double half = Dominoes_camera::kSmallest / 2;
+  expectFillsTheArea(onGui(360 - half, 640 - half, 360 + half, 640 + half), tableAreaOf(t));
+  // The view keeps the display's proportions (450 x 800) and the GUI layer its size.
+  EXPECT_NEAR(ViewScaler_getWidth() / ViewScaler_getHeight(), 450.0 / 800.0, 1e-6);
   EXPECT_DOUBLE_EQ(t.game().canvas().guiWidth(), 720);
 }
 
 TEST(DominoesCamera, ALoneTileGivesTheEmptyBoardsView) {
+  TableGame empty;
+  empty.open(tableMatch(rules::Rules::Draw, "{}", {kHandA, kHandB}));
+  empty.settle();
+  const Rect emptyView = empty.game().canvas().view();
   TableGame t;
   t.open(tableMatch(rules::Rules::Draw, R"({"0":"35","L":"3","R":"5"})", {kHandA, kHandB}));
   t.settle();
-  EXPECT_NEAR(ViewScaler_getCenter(), 360, 0.5);
-  EXPECT_NEAR(ViewScaler_getMiddle(), 0.9 * 640, 0.5);
-  EXPECT_NEAR(ViewScaler_getWidth(), 760, 0.5);
+  const Rect view = t.game().canvas().view();
+  EXPECT_NEAR(view.x, emptyView.x, 0.5);
+  EXPECT_NEAR(view.y, emptyView.y, 0.5);
+  EXPECT_NEAR(view.w, emptyView.w, 0.5);
+  // Closer than the whole room: a short chain is shown large.
+  EXPECT_LT(view.w, 720 * 0.75);
 }
 
-TEST(DominoesCamera, TheWholeSetIsInView) {
+// Every tile of a whole set lies inside the table area, the chain as large as the area allows, and
+// a tile stays large enough at the default window for its pips to read.
+TEST(DominoesCamera, TheWholeSetFillsTheTableArea) {
   TableGame t;
   rules::MatchState state = tableMatch(rules::Rules::AllFives, "{}", {{}, {}, {}, {}});
   state.match = sim::SelfPlay_fullBoard();
   t.open(state);
   t.game().world().destroyAll<Popup>();
   t.settle();
-  const Dominoes_camera& camera = cameraOf(t);
   double left = 360, right = 360, top = 640, bottom = 640;
   t.game().world().each<Dominoe_game>([&](Dominoe_game& g) {
     left = std::min(left, g.x);
     right = std::max(right, g.x);
     top = std::min(top, g.y);
     bottom = std::max(bottom, g.y);
-    EXPECT_GT(g.x, ViewScaler_getLeft());
-    EXPECT_LT(g.x, ViewScaler_getRight());
-    EXPECT_GT(g.y, ViewScaler_getTop());
-    EXPECT_LT(g.y, ViewScaler_getBottom());
   });
-  EXPECT_DOUBLE_EQ(camera.cam_w, right - left + 500);
-  EXPECT_DOUBLE_EQ(camera.cam_h, bottom - top + 500);
-  EXPECT_DOUBLE_EQ(camera.cam_x, (left + right) / 2);
-  EXPECT_DOUBLE_EQ(camera.cam_y, 0.9 * (top + bottom) / 2);
-  EXPECT_GT(camera.cam_w, 760);
+  const double margin = Dominoes_camera::kMargin / 2;
+  const Rect area = tableAreaOf(t);
+  expectFillsTheArea(onGui(left - margin, top - margin, right + margin, bottom + margin), area);
+  t.game().world().each<Dominoe_game>([&](Dominoe_game& g) {
+    const Rect box = onGui(g.x - g.boundingBox().w / 2, g.y - g.boundingBox().h / 2, g.x + g.boundingBox().w / 2,
+                           g.y + g.boundingBox().h / 2);
+    EXPECT_GE(box.x, area.x) << g.dominoe.text();
+    EXPECT_LE(box.x + box.w, area.x + area.w) << g.dominoe.text();
+  });
+  // A tile (100 room pixels long) in window pixels of the 450-wide default window: four seats leave
+  // the smallest area, and all 28 tiles still show at a third of a finger's width or more.
+  const double tileOnWindow = 100 / ViewScaler_getWidth() * t.game().canvas().windowWidth();
+  EXPECT_GE(tileOnWindow, 32);
 }
 
 // A target 300 room pixels to the right is within 3 pixels after 44 frames, not after 43.

@@ -80,7 +80,8 @@ void Dominoes_hand_take(Dominoe_hand& tile) {
   ListScaler* strip = held().get();
   if (!strip) return;
   std::erase_if(strip->list, [&](const Ref<Entity>& e) { return e.get() == &tile; });
-  ListScaler_refresh(*strip);
+  // The gap closes at once: a sliding strip under the tile just played reads as a second move.
+  ListScaler_set(*strip);
 }
 
 }  // namespace qv::game

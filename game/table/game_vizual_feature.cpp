@@ -13,7 +13,16 @@ void Game_vizual_feature::create() {
   startX = x;
   startY = y;
   xscale = yscale = startScale;
+  centreX = game().canvas().guiWidth() / 2;
+  centreY = game().canvas().guiHeight() / 2;
   setTimer(kOutTimer, kOutFrames);
+}
+
+Rect Game_vizual_feature::centreBox() const {
+  const SpriteInfo* info = game().canvas().spriteInfo(sprite);
+  const double w = (info ? info->width : 0) * kCentreScale;
+  const double h = (info ? info->height : 0) * kCentreScale;
+  return {centreX - w / 2, centreY - h / 2, w, h};
 }
 
 void Game_vizual_feature::holdInPlace() {
@@ -38,9 +47,8 @@ void Game_vizual_feature::timer(int slot) {
 
 void Game_vizual_feature::step() {
   if (flying) {
-    const Canvas& canvas = game().canvas();
-    const double aimX = toCenter ? canvas.guiWidth() / 2 : startX;
-    const double aimY = toCenter ? canvas.guiHeight() / 2 : startY;
+    const double aimX = toCenter ? centreX : startX;
+    const double aimY = toCenter ? centreY : startY;
     const double aimScale = toCenter ? kCentreScale : startScale;
     x += (aimX - x) / K;
     y += (aimY - y) / K;

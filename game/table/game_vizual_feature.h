@@ -4,8 +4,9 @@
 
 namespace qv::game {
 
-// Fly-out sign: from where it is made it flies to the GUI centre growing for 1 second, returns
-// shrinking for 2 seconds, then fades out in 21 frames and goes.
+// Fly-out sign: from where it is made it flies to its centre point (the GUI centre unless the
+// creator moves it clear of the tiles) growing for 1 second, returns shrinking for 2 seconds, then
+// fades out in 21 frames and goes.
 class Game_vizual_feature : public qv::Entity {
  public:
   static constexpr int kDepth = -10;
@@ -20,6 +21,8 @@ class Game_vizual_feature : public qv::Entity {
   double alpha_out_step = 0.05;
   double startX = 0;
   double startY = 0;
+  double centreX = 0;
+  double centreY = 0;
 
   void create() override;
   void timer(int slot) override;
@@ -29,6 +32,9 @@ class Game_vizual_feature : public qv::Entity {
 
   // Stays where it is at its start scale and keeps no timers (the blocked-game sign's seat marks).
   void holdInPlace();
+  bool flies() const { return flying; }
+  // Where it shows at its largest, around its centre point.
+  qv::Rect centreBox() const;
 
  protected:
   // The return timer takes the lower slot: set while the outward one fires, it then starts counting

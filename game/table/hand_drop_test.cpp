@@ -200,5 +200,87 @@ TEST(HandDropPulse, NothingReactsDuringAnotherPlayersTurn) {
   EXPECT_TRUE(t.controller().state.seats[0].hand.contains(tile("12")));
 }
 
+// A mouse pointer does not hide the tile it holds, so the tile rides right under it; a finger
+// would, so the tile rides 100 room pixels above it. The drop is judged where the tile is drawn.
+struct PointerCase {
+  const char* name;
+  PointerSource source;
+  double heldAbove;  // room pixels from the pointer up to the held tile
+};
+
+class HandDragPointer : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(HandDragPointer, HeldTileRidesWhereThePointerLeavesItVisible) {
+  const PointerCase& c = GetParam();
+  TableGame t;
+  t.open(dropMatch(rules::Rules::Draw, kTwoEnds, {"12"}));
+  ASSERT_TRUE(t.untilLocalTurn());
+  t.settle();
+  Dominoe_hand* h = t.handTile("12");
+  ASSERT_NE(h, nullptr);
+  const Dominoe_game* second = t.boardTile("14");
+  const InputScript::Point over = t.fingerFor(second->x, second->y, c.source);
+  t.game().script().drag({{h->x, h->y}, {(h->x + over.x) / 2, (h->y + over.y) / 2}, over, over}, c.source);
+  t.frames(3);
+  ASSERT_TRUE(h->pressed);
+  EXPECT_DOUBLE_EQ(h->heldOffset(), -c.heldAbove);
+  const Input::Pointer& p = t.game().input().pointer();
+  // The held tile lies over the end it is brought to.
+  EXPECT_NEAR(p.roomX, second->x, 1e-6);
+  EXPECT_NEAR(p.roomY + h->heldOffset(), second->y, 1e-6);
+  t.stepUntil([&] { return t.game().script().idle(); });
+  t.game().step();
+  EXPECT_EQ(t.handTile("12"), nullptr);
+  ASSERT_TRUE(t.controller().state.match.has(LineKey::R));
+  EXPECT_EQ(t.controller().state.match.line(LineKey::R).lastTile(), tile("12"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, HandDragPointer,
+                         ::testing::Values(PointerCase{"Mouse", PointerSource::Mouse, 0},
+                                           PointerCase{"Finger", PointerSource::Touch, Dominoe_hand::kHeldAbove}),
+                         [](const ::testing::TestParamInfo<PointerCase>& p) { return std::string(p.param.name); });
+
+// The same release point means different drops: 200 room pixels below the second end, a finger's
+// tile lies 100 above the finger, near that end, while a mouse's tile lies at the pointer, too far
+// from either end to choose one.
+TEST(HandDragPointer, TheSameReleasePointDropsWhereTheTileIsDrawn) {
+  for (PointerSource source : {PointerSource::Touch, PointerSource::Mouse}) {
+    TableGame t;
+    t.open(dropMatch(rules::Rules::Draw, kTwoEnds, {"12"}));
+    ASSERT_TRUE(t.untilLocalTurn());
+    t.settle();
+    const Dominoe_game* second = t.boardTile("14");
+    t.dragTile("12", {X_toGUI(second->x), Y_toGUI(second->y + 200)}, source);
+    const bool played = t.handTile("12") == nullptr;
+    EXPECT_EQ(played, source == PointerSource::Touch) << (source == PointerSource::Touch ? "finger" : "mouse");
+  }
+}
+
+// Out of turn every tile is greyed but opaque, its pips untouched; on the turn the playable ones
+// stand raised and outlined above the others.
+TEST(HandLook, DimmedTilesStayOpaqueAndPlayableOnesStandOut) {
+  TableGame t;
+  rules::MatchState state = dropMatch(rules::Rules::Draw, kTwoEnds, {"12", "55"});
+  state.playerTurn = 1;
+  t.open(state);
+  t.frames(2);
+  for (const char* text : {"12", "55"}) {
+    const Dominoe_hand::Look look = t.handTile(text)->look();
+    EXPECT_DOUBLE_EQ(look.opacity, 1) << text;
+    EXPECT_LT(look.body.r, 200) << text << ": a dimmed body reads as grey";
+    EXPECT_GT(look.body.r, 100) << text << ": light enough for dark pips";
+    EXPECT_DOUBLE_EQ(look.raisedBy, 0);
+    EXPECT_FALSE(look.outlined);
+  }
+  ASSERT_TRUE(t.untilLocalTurn());
+  const Dominoe_hand::Look lit = t.handTile("12")->look();
+  const Dominoe_hand::Look dimmed = t.handTile("55")->look();
+  EXPECT_TRUE(lit.outlined);
+  EXPECT_GT(lit.raisedBy, 0);
+  EXPECT_EQ(lit.body.r, 255);
+  EXPECT_FALSE(dimmed.outlined);
+  EXPECT_DOUBLE_EQ(dimmed.opacity, 1);
+}
+
 }  // namespace
 }  // namespace qv::game::testing

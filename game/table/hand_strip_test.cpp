@@ -65,7 +65,8 @@ TEST(HandStrip, ALongHandShrinksToTheWidth) {
   expectEvenRow(row, 720.0 / 1660.0);
 }
 
-TEST(HandStrip, PlayedTileLeavesAndTheRestCloseUp) {
+// The gap closes in the frame of the play, not in a slide after it.
+TEST(HandStrip, PlayedTileLeavesAndTheRestCloseUpAtOnce) {
   TableGame t;
   t.open(tableMatch(rules::Rules::Draw, R"({"0":"35","L":"3","R":"5"})",
                     {tiles({"12", "34", "05", "16", "22", "46", "03"}), tiles({"01", "02", "04", "06", "11", "13", "14"})}));
@@ -74,7 +75,6 @@ TEST(HandStrip, PlayedTileLeavesAndTheRestCloseUp) {
   const Dominoe_game* origin = t.boardTile("35");
   t.dragTile("34", t.fingerFor(origin->x - 50, origin->y));
   ASSERT_EQ(t.handTile("34"), nullptr);
-  t.frames(120);
   const auto row = stripTiles(t);
   ASSERT_EQ(row.size(), 6u);
   expectEvenRow(row, 0.5);

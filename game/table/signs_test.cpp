@@ -10,6 +10,7 @@
 #include "game/rules/document.h"
 #include "game/table/game_vizual_feature.h"
 #include "game/match/game_vizual_inout.h"
+#include "game/match/sign_spot.h"
 #include "game/table/game_vizual_one.h"
 #include "game/testing/table_test_support.h"
 
@@ -25,6 +26,8 @@ nlohmann::json lastMoveDocument(const rules::MatchState& state, std::optional<ru
   rules::Dominoe_inject_lastMove(doc, "CPU_1", played, points, drew);
   return doc;
 }
+
+bool meets(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
 
 template <class Sign>
 std::vector<Ref<Sign>> signs(TableGame& t) {
@@ -51,6 +54,7 @@ rules::MatchState afterCpuMove(rules::Rules r, std::initializer_list<std::string
 TEST(Signs, DrawsThenThePlayedTileInTurn) {
   TableGame t;
   t.open(beforeCpuMove(rules::Rules::Draw));
+  t.frames(1);  // the seats' pictures, which give them their size
   const Dominoes_player* seat = t.controller().seatOf("CPU_1").get();
   ASSERT_NE(seat, nullptr);
   ASSERT_TRUE(t.controller().Dominoes_recv(lastMoveDocument(afterCpuMove(rules::Rules::Draw, {"15", "26", "33"}),
@@ -59,10 +63,11 @@ TEST(Signs, DrawsThenThePlayedTileInTurn) {
   const auto minus = signs<Game_oneMinus>(t);
   ASSERT_EQ(plus.size(), 3u);
   ASSERT_EQ(minus.size(), 1u);
-  // CPU_1 sits on the right with its name to the left: the signs stand 150 to its left.
-  EXPECT_DOUBLE_EQ(plus[0]->x, seat->x - 150);
+  // CPU_1 sits on the right with its name to the left: the signs stand in its column, to its left.
+  EXPECT_DOUBLE_EQ(plus[0]->x, seat->signsX());
+  EXPECT_LT(plus[0]->x, seat->x);
   EXPECT_DOUBLE_EQ(plus[0]->y, seat->y);
-  EXPECT_DOUBLE_EQ(minus[0]->x, seat->x - 150);
+  EXPECT_DOUBLE_EQ(minus[0]->x, seat->signsX());
   const double startY = minus[0]->y;
   std::vector<int> appeared(4, -1);
   for (int frame = 1; frame <= 32; ++frame) {
@@ -92,7 +97,8 @@ TEST(Signs, ThePlayedTileStartsBigAndSettles) {
   EXPECT_TRUE(played->toScale);
   EXPECT_EQ(played->depth, Dominoe_game::kFrontDepth);
   EXPECT_TRUE(signs<Game_onePlus>(t).empty());
-  ASSERT_TRUE(t.stepUntil([&] { return !played->toScale; }, 60));
+  // It covers its neighbours only briefly: settled within 12 frames (0.4 s).
+  ASSERT_TRUE(t.stepUntil([&] { return !played->toScale; }, 12));
   EXPECT_DOUBLE_EQ(played->xscale, 0.5);
   EXPECT_DOUBLE_EQ(t.boardTile("35")->xscale, 0.5);
 }
@@ -100,13 +106,14 @@ TEST(Signs, ThePlayedTileStartsBigAndSettles) {
 TEST(Signs, FifteenPointsShowTheThirdFivesFrame) {
   TableGame t;
   t.open(beforeCpuMove(rules::Rules::AllFives));
+  t.frames(1);
   ASSERT_TRUE(
       t.controller().Dominoes_recv(lastMoveDocument(afterCpuMove(rules::Rules::AllFives, {}), tile("56"), 15, 0)));
   const auto fives = signs<Game_addFives>(t);
   ASSERT_EQ(fives.size(), 1u);
   EXPECT_EQ(fives[0]->frame, 2);
   const Dominoes_player* seat = t.controller().seatOf("CPU_1").get();
-  EXPECT_DOUBLE_EQ(fives[0]->x, seat->x);
+  EXPECT_DOUBLE_EQ(fives[0]->x, seat->signsX());
   EXPECT_DOUBLE_EQ(fives[0]->y, seat->y);
   ASSERT_TRUE(t.stepUntil([&] { return !t.game().world().exists<Game_addFives>(); }, 120));
 }
@@ -116,18 +123,21 @@ TEST(Signs, APassFliesOutAndBack) {
   TableGame t;
   rules::MatchState after = tableMatch(rules::Rules::Draw, R"({"0":"35","L":"3","R":"5"})", {kHandA, kHandB});
   t.open(after);
+  t.frames(1);
   ASSERT_TRUE(t.controller().Dominoes_recv(lastMoveDocument(after, std::nullopt, 0, 0)));
   const auto passes = signs<Game_block>(t);
   ASSERT_EQ(passes.size(), 1u);
   Game_block& sign = *passes[0];
   const Dominoes_player* seat = t.controller().seatOf("CPU_1").get();
-  EXPECT_DOUBLE_EQ(sign.x, seat->x);
+  EXPECT_DOUBLE_EQ(sign.x, seat->signsX());
+  // Its centre point lies clear of the board's tiles.
+  for (const Rect& tile : Sign_tileBoxes(t.game())) EXPECT_FALSE(meets(sign.centreBox(), tile));
   t.frames(29);
-  EXPECT_NEAR(sign.x, 360, 30);
-  EXPECT_NEAR(sign.y, 640, 60);
+  EXPECT_NEAR(sign.x, sign.centreX, 30);
+  EXPECT_NEAR(sign.y, sign.centreY, 60);
   EXPECT_NEAR(sign.xscale, 0.5, 0.05);
   t.frames(60);
-  EXPECT_NEAR(sign.x, seat->x, 3);
+  EXPECT_NEAR(sign.x, seat->signsX(), 3);
   EXPECT_NEAR(sign.xscale, 0.15, 0.01);
   EXPECT_FALSE(sign.alpha_out);
   t.frames(1);

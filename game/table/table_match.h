@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/gfx/canvas.h"
 #include "game/rules/match_state.h"
 #include "game/rules/moves.h"
 #include "game/rules/random.h"
@@ -26,6 +27,8 @@ class TableMatch {
   virtual bool tableMove(const rules::Move& move) = 0;
   // The local player drew this tile from the boneyard; false when it cannot be drawn.
   virtual bool tableDraw(rules::Tile tile) = 0;
+  // The part of the GUI layer the chain is shown in: below the seats, above the hand strip.
+  virtual qv::Rect tableArea() const = 0;
 };
 
 // The match of the current screen, none when there is none. Valid for the call that asked: an

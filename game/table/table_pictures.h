@@ -7,6 +7,9 @@ inline constexpr const char* kTileBody = "Spr_tile_body";
 inline constexpr const char* kTileFace = "Spr_tile_face";
 inline constexpr const char* kTileWhite = "Spr_tile_white";
 inline constexpr const char* kTilePips = "Spr_tile_pips_black";
+// A soft gold halo drawn under a tile (lying along x) and under one half of it.
+inline constexpr const char* kTileGlow = "Spr_tile_glow";
+inline constexpr const char* kTileHalfGlow = "Spr_tile_half_glow";
 inline constexpr const char* kStartMarker = "Spr_start_marker";
 inline constexpr const char* kBoneyard = "Spr_boneyard";
 inline constexpr const char* kBone = "Spr_boneyard_bone";

@@ -111,13 +111,15 @@ class TableGame {
 
   Dominoe_hand* handTile(std::string_view text) { return handTileOf(game(), text); }
   Dominoe_game* boardTile(std::string_view text) { return boardTileOf(game(), text); }
-  InputScript::Point fingerFor(double roomX, double roomY) { return fingerOver(roomX, roomY); }
+  InputScript::Point fingerFor(double roomX, double roomY, PointerSource source = PointerSource::Touch) {
+    return fingerOver(roomX, roomY, source);
+  }
 
-  // Picks the hand tile up, moves the finger to `to` in a few frames, lets go, and plays the frames.
-  void dragTile(std::string_view text, InputScript::Point to) {
+  // Picks the hand tile up, moves the pointer to `to` in a few frames, lets go, and plays the frames.
+  void dragTile(std::string_view text, InputScript::Point to, PointerSource source = PointerSource::Touch) {
     Dominoe_hand* h = handTile(text);
     ASSERT_NE(h, nullptr) << text;
-    scriptDragHandTile(game(), *h, to);
+    scriptDragHandTile(game(), *h, to, source);
     stepUntil([&] { return game().script().idle(); });
     game().step();
   }

@@ -4,7 +4,7 @@
 #include "server/core/digest.h"
 #include "server/core/random.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr char kIdAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -17,32 +17,36 @@ Accounts::Accounts(DurableWriter& writer, std::shared_ptr<const Clock> clock,
                    std::string signingKey)
     : writer_(writer), clock_(std::move(clock)), signingKey_(std::move(signingKey)) {}
 
-void Accounts::createSchema(Sqlite& db) {
-  db.exec(
+Status Accounts::createSchema(Sqlite& db) {
+  return db.exec(
       "CREATE TABLE IF NOT EXISTS auth_account ("
       " uid TEXT PRIMARY KEY, refresh_digest TEXT NOT NULL UNIQUE, created_ms INTEGER NOT NULL)");
 }
 
-void Accounts::load(Sqlite& db) {
-  Statement& rows = db.prepare("SELECT uid, refresh_digest FROM auth_account");
-  while (rows.step()) {
-    uidByRefreshDigest_[rows.text(1)] = rows.text(0);
-    refreshDigestByUid_[rows.text(0)] = rows.text(1);
-  }
-  rows.reset();
+Status Accounts::load(Sqlite& db) {
+  return db.prepare("SELECT uid, refresh_digest FROM auth_account")
+      .forEachRow([this](const Statement& row) {
+        uidByRefreshDigest_[row.text(1)] = row.text(0);
+        refreshDigestByUid_[row.text(0)] = row.text(1);
+      });
 }
 
-Accounts::Issued Accounts::signUp() {
+Result<Accounts::Issued> Accounts::signUp() {
   Issued issued;
   do {
-    issued.uid = randomText(28, kIdAlphabet);
+    Result<std::string> uid = randomText(28, kIdAlphabet);
+    if (!uid) return uid.failed();
+    issued.uid = std::move(*uid);
   } while (refreshDigestByUid_.count(issued.uid) > 0);
-  issued.refreshToken = randomText(96, kTokenAlphabet);
+  Result<std::string> refreshToken = randomText(96, kTokenAlphabet);
+  if (!refreshToken) return refreshToken.failed();
+  issued.refreshToken = std::move(*refreshToken);
   const std::string digest = sha256Hex(issued.refreshToken);
   uidByRefreshDigest_[digest] = issued.uid;
   refreshDigestByUid_[issued.uid] = digest;
   writer_.write([uid = issued.uid, digest, now = clock_->nowMs()](Sqlite& db) {
-    db.prepare("INSERT INTO auth_account (uid, refresh_digest, created_ms) VALUES (?1, ?2, ?3)")
+    return db
+        .prepare("INSERT INTO auth_account (uid, refresh_digest, created_ms) VALUES (?1, ?2, ?3)")
         .bind(1, uid)
         .bind(2, digest)
         .bind(3, now)
@@ -90,4 +94,4 @@ std::optional<Identity> Accounts::verify(std::string_view idToken) const {
   return Identity{uid, expiryMs};
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // What a valid id token tells about its caller.
 struct Identity {
@@ -25,8 +25,8 @@ class Accounts {
 
   Accounts(DurableWriter& writer, std::shared_ptr<const Clock> clock, std::string signingKey);
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   struct Issued {
     std::string uid;
@@ -34,7 +34,7 @@ class Accounts {
     std::string refreshToken;
   };
   // A new account; durable once the writer says so.
-  Issued signUp();
+  Result<Issued> signUp();
   // A fresh id token for the owner of `refreshToken`; nullopt for an unknown token.
   std::optional<Issued> refresh(const std::string& refreshToken);
 
@@ -51,4 +51,4 @@ class Accounts {
   std::unordered_map<std::string, std::string> refreshDigestByUid_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

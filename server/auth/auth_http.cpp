@@ -1,9 +1,10 @@
 #include "server/auth/auth_http.h"
 
 #include "engine/net/json_reader.h"
+#include "server/http/internal_error.h"
 #include "server/http/url.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 // {"error":{"code":400,"message":CODE,...}}, the identity service's error shape.
@@ -76,12 +77,13 @@ void AuthHttp::signUp(const Request& request, std::shared_ptr<Exchange> exchange
     if (!body || !body->is_object()) return exchange->reply(authError(400, "INVALID_JSON"));
   }
   if (!admitSignUp(request)) return exchange->reply(authError(429, "TOO_MANY_ATTEMPTS_TRY_LATER"));
-  const auto issued = accounts_.signUp();
+  const Result<Accounts::Issued> issued = accounts_.signUp();
+  if (!issued) return exchange->reply(internalError("sign-up: " + issued.error()));
   Response reply = Response::json(200, Json{{"kind", "identitytoolkit#SignupNewUserResponse"},
-                                            {"idToken", issued.idToken},
-                                            {"refreshToken", issued.refreshToken},
+                                            {"idToken", issued->idToken},
+                                            {"refreshToken", issued->refreshToken},
                                             {"expiresIn", "3600"},
-                                            {"localId", issued.uid}});
+                                            {"localId", issued->uid}});
   writer_.whenDurable([exchange, reply = std::move(reply)]() mutable {
     exchange->reply(std::move(reply));
   });
@@ -108,4 +110,4 @@ void AuthHttp::token(const Request& request, std::shared_ptr<Exchange> exchange)
                                            {"project_id", "quorvel"}}));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

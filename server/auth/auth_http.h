@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Anonymous sign-up and token refresh with the Firebase Authentication REST shapes:
 // POST /auth/v1/accounts:signUp?key=K and POST /auth/v1/token?key=K. Sign-ups are capped per
@@ -35,4 +35,4 @@ class AuthHttp final : public Service {
   double lastPruneSeconds_ = 0;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

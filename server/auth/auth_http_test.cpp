@@ -2,7 +2,7 @@
 #include "server/core/digest.h"
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class SignIn : public ServerFixture {
@@ -122,4 +122,4 @@ TEST(Jwt, SignatureCoversHeaderAndClaims) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -3,7 +3,7 @@
 #include "engine/net/json_reader.h"
 #include "server/core/digest.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::string signJwt(const Json& claims, std::string_view key) {
   static const std::string header = base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})");
@@ -34,4 +34,4 @@ std::optional<Json> verifyJwt(std::string_view token, std::string_view key) {
   return claimsJson;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

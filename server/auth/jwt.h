@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Compact JWS with HS256: header.claims.signature, each part base64url.
 std::string signJwt(const Json& claims, std::string_view key);
@@ -15,4 +15,4 @@ std::string signJwt(const Json& claims, std::string_view key);
 // nullopt otherwise. Times are not checked here.
 std::optional<Json> verifyJwt(std::string_view token, std::string_view key);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::int64_t SystemClock::nowMs() const {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

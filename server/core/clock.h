@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Wall-clock time in milliseconds since 1970-01-01 UTC. Every rule that depends on time
 // (token expiry, viewer expiry, room removal, score uuid window, server timestamps) reads it
@@ -31,4 +31,4 @@ class ManualClock final : public Clock {
   std::atomic<std::int64_t> now_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

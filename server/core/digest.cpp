@@ -4,7 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 std::string toHex(const unsigned char* bytes, std::size_t n) {
@@ -99,4 +99,4 @@ bool constantTimeEqual(std::string_view a, std::string_view b) {
   return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::string sha256Hex(std::string_view data);
 // Raw 32-byte HMAC-SHA256 of `data` under `key`.
@@ -15,4 +15,4 @@ std::string base64UrlDecode(std::string_view text, bool& ok);
 // Comparison whose time does not depend on where the texts differ.
 bool constantTimeEqual(std::string_view a, std::string_view b);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 bool writeAll(int fd, const std::string& content) {
@@ -41,26 +43,32 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-bool writeFileDurably(const std::filesystem::path& path, const std::string& content) {
+Status writeFileDurably(const std::filesystem::path& path, const std::string& content) {
+  const auto failed = [&] {
+    return failure("cannot write " + path.string() + ": " + std::strerror(errno));
+  };
   const std::filesystem::path temp = path.string() + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return failed();
   const bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+  Status status = ok ? Status() : failed();
   ::close(fd);
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (status && ::rename(temp.c_str(), path.c_str()) != 0) status = failed();
+  if (!status) {
     ::unlink(temp.c_str());
-    return false;
+    return status;
   }
   syncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
-  return true;
+  return {};
 }
 
-std::optional<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
-                                                  const std::function<std::string()>& make) {
-  if (auto existing = readWholeFile(path)) return existing;
-  std::string fresh = make();
-  if (!writeFileDurably(path, fresh)) return std::nullopt;
+Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
+                                           const std::function<Result<std::string>()>& make) {
+  if (auto existing = readWholeFile(path)) return std::move(*existing);
+  Result<std::string> fresh = make();
+  if (!fresh) return fresh;
+  if (Status written = writeFileDurably(path, *fresh); !written) return written.failed();
   return fresh;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

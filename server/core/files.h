@@ -1,21 +1,23 @@
 #pragma once
 
+#include "server/core/result.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
 // Writes a temporary file, flushes it to disk and renames it over `path`, so a crash leaves
 // either the old or the new content. Files are created readable by the owner only.
-bool writeFileDurably(const std::filesystem::path& path, const std::string& content);
+Status writeFileDurably(const std::filesystem::path& path, const std::string& content);
 
 // The content of a file that holds a secret; when missing, `make` creates it and it is stored.
-// nullopt when the file can be neither read nor created.
-std::optional<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
-                                                  const std::function<std::string()>& make);
+// Fails when the file can be neither read nor created.
+Result<std::string> readOrCreateSecretFile(const std::filesystem::path& path,
+                                           const std::function<Result<std::string>()>& make);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

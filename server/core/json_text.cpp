@@ -1,6 +1,6 @@
 #include "server/core/json_text.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::string toText(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -48,4 +48,4 @@ std::size_t utf8Length(std::string_view s) {
   return n;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 using Json = nlohmann::json;
 
@@ -21,4 +21,4 @@ bool isValidUtf8(std::string_view s);
 // Number of UTF-8 characters in a valid UTF-8 text.
 std::size_t utf8Length(std::string_view s);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

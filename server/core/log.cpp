@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 std::mutex& logMutex() {
@@ -52,4 +52,4 @@ void logRequestError(std::string_view method, std::string_view target, unsigned 
   logLine(line);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

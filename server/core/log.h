@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // One line on stderr with a UTC time stamp. Callers never pass tokens or secrets.
 void logLine(std::string_view text);
@@ -12,4 +12,4 @@ void logLine(std::string_view text);
 void logRequestError(std::string_view method, std::string_view target, unsigned status,
                      std::string_view reason);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

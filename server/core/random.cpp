@@ -2,27 +2,27 @@
 
 #include <openssl/rand.h>
 
-#include <stdexcept>
+namespace qv::server {
 
-namespace quorvel::server {
-
-std::string randomBytes(std::size_t count) {
+Result<std::string> randomBytes(std::size_t count) {
   std::string out(count, '\0');
   if (count > 0 &&
       RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(count)) != 1) {
-    throw std::runtime_error("random generator failed");
+    return failure("the random generator failed");
   }
   return out;
 }
 
-std::string randomText(std::size_t count, std::string_view alphabet) {
+Result<std::string> randomText(std::size_t count, std::string_view alphabet) {
   // Rejection sampling keeps every character equally likely.
   const unsigned n = static_cast<unsigned>(alphabet.size());
   const unsigned limit = 256 - (256 % n);
   std::string out;
   out.reserve(count);
   while (out.size() < count) {
-    for (unsigned char b : randomBytes(count * 2)) {
+    const Result<std::string> bytes = randomBytes(count * 2);
+    if (!bytes) return bytes.failed();
+    for (unsigned char b : *bytes) {
       if (b >= limit) continue;
       out.push_back(alphabet[b % n]);
       if (out.size() == count) break;
@@ -31,11 +31,12 @@ std::string randomText(std::size_t count, std::string_view alphabet) {
   return out;
 }
 
-std::uint64_t randomNumber() {
-  const std::string bytes = randomBytes(8);
+Result<std::uint64_t> randomNumber() {
+  const Result<std::string> bytes = randomBytes(8);
+  if (!bytes) return bytes.failed();
   std::uint64_t v = 0;
-  for (unsigned char b : bytes) v = (v << 8) | b;
+  for (unsigned char b : *bytes) v = (v << 8) | b;
   return v;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 #include "server/core/log.h"
 #include "server/core/random.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr const char* kScoreSecretFile = "score_secret";
@@ -18,23 +18,22 @@ std::string printableAscii() {
 }
 
 template <typename T>
-std::optional<std::string> readNumber(const Json& obj, const char* key, T& out, double low,
-                                      double high) {
-  if (!obj.contains(key)) return std::nullopt;
+Status readNumber(const Json& obj, const char* key, T& out, double low, double high) {
+  if (!obj.contains(key)) return {};
   const Json& v = obj[key];
   if (!v.is_number() || v.get<double>() < low || v.get<double>() > high) {
-    return std::string("setting \"") + key + "\" must be a number from " + std::to_string(low) +
-           " to " + std::to_string(high);
+    return failure(std::string("setting \"") + key + "\" must be a number from " +
+                   std::to_string(low) + " to " + std::to_string(high));
   }
   out = static_cast<T>(v.get<double>());
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> readText(const Json& obj, const char* key, std::string& out) {
-  if (!obj.contains(key)) return std::nullopt;
-  if (!obj[key].is_string()) return std::string("setting \"") + key + "\" must be a text";
+Status readText(const Json& obj, const char* key, std::string& out) {
+  if (!obj.contains(key)) return {};
+  if (!obj[key].is_string()) return failure(std::string("setting \"") + key + "\" must be a text");
   out = obj[key].get<std::string>();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -47,14 +46,25 @@ bool isValidScoreSecret(const std::string& secret) {
   return true;
 }
 
-std::variant<Settings, std::string> parseSettings(const std::string& text) {
+Status checkSettings(const Settings& s) {
+  if (!s.scoreSecret.empty() && !isValidScoreSecret(s.scoreSecret)) {
+    return failure("setting \"score_secret\" must be 16 printable ASCII characters");
+  }
+  if (s.defaultCountry.empty() || s.defaultCountry.size() > 8) {
+    return failure("setting \"default_country\" must be a short country code");
+  }
+  return {};
+}
+
+Result<Settings> parseSettings(const std::string& text) {
   const qv::JsonRead read = qv::readJson(text);
-  if (!read.value) return "settings: " + read.why;
-  if (!read.value->is_object()) return std::string("settings are not a JSON object");
+  if (!read.value) return failure("settings: " + read.why);
+  if (!read.value->is_object()) return failure("settings are not a JSON object");
   const Json& obj = *read.value;
   Settings s;
-  for (const auto& error :
-       {readText(obj, "score_secret", s.scoreSecret), readText(obj, "default_country", s.defaultCountry),
+  for (const Status& field :
+       {readText(obj, "score_secret", s.scoreSecret),
+        readText(obj, "default_country", s.defaultCountry),
         readText(obj, "public_url", s.publicUrl), readText(obj, "api_key", s.apiKey),
         readNumber(obj, "requests_per_second", s.requestsPerSecond, 0.1, 1e6),
         readNumber(obj, "request_burst", s.requestBurst, 1, 1e7),
@@ -64,45 +74,47 @@ std::variant<Settings, std::string> parseSettings(const std::string& text) {
         readNumber(obj, "io_threads", s.ioThreads, 1, 64),
         readNumber(obj, "abandoned_game_seconds", s.abandonedGameSeconds, 60, 1e9),
         readNumber(obj, "sign_ups_per_address_per_hour", s.signUpsPerAddressPerHour, 1, 1e7)}) {
-    if (error) return *error;
+    if (!field) return field.failed();
   }
+  // A secret given as "" is as wrong as one of the wrong length, not a request for a new one.
   if (obj.contains("score_secret") && !isValidScoreSecret(s.scoreSecret)) {
-    return std::string("setting \"score_secret\" must be 16 printable ASCII characters");
+    return failure("setting \"score_secret\" must be 16 printable ASCII characters");
   }
-  if (s.defaultCountry.empty() || s.defaultCountry.size() > 8) {
-    return std::string("setting \"default_country\" must be a short country code");
-  }
+  if (Status valid = checkSettings(s); !valid) return valid.failed();
   while (!s.publicUrl.empty() && s.publicUrl.back() == '/') s.publicUrl.pop_back();
   return s;
 }
 
-std::optional<std::string> completeScoreSecret(Settings& settings,
-                                               const std::filesystem::path& dataDir) {
-  if (!settings.scoreSecret.empty()) return std::nullopt;
+Status completeScoreSecret(Settings& settings, const std::filesystem::path& dataDir) {
+  if (!settings.scoreSecret.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  const auto secret = readOrCreateSecretFile(dataDir / kScoreSecretFile,
-                                             [] { return randomText(16, printableAscii()); });
-  if (!secret) return std::string("cannot keep the score secret in the data folder");
+  const Result<std::string> secret = readOrCreateSecretFile(
+      dataDir / kScoreSecretFile, [] { return randomText(16, printableAscii()); });
+  if (!secret) {
+    return failure("cannot keep the score secret in the data folder: " + secret.error());
+  }
   if (!isValidScoreSecret(*secret)) {
-    return std::string("the score secret kept in the data folder is damaged");
+    return failure("the score secret kept in the data folder is damaged");
   }
   settings.scoreSecret = *secret;
-  return std::nullopt;
+  return {};
 }
 
-std::variant<Settings, std::string> loadSettings(const std::optional<std::filesystem::path>& file,
-                                                 const std::filesystem::path& dataDir) {
+Result<Settings> loadSettings(const std::optional<std::filesystem::path>& file,
+                              const std::filesystem::path& dataDir) {
   Settings settings;
   if (file) {
     const auto text = readWholeFile(*file);
-    if (!text) return "cannot read the settings file " + file->string();
-    auto parsed = parseSettings(*text);
-    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
-    settings = std::get<Settings>(parsed);
+    if (!text) return failure("cannot read the settings file " + file->string());
+    Result<Settings> parsed = parseSettings(*text);
+    if (!parsed) return failure("settings file " + file->string() + ": " + parsed.error());
+    settings = std::move(*parsed);
   }
-  if (auto error = completeScoreSecret(settings, dataDir)) return *error;
+  if (Status completed = completeScoreSecret(settings, dataDir); !completed) {
+    return completed.failed();
+  }
   return settings;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "server/core/result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The server's settings. A settings file (JSON object) may give any of the keys named in the
 // comments; the rest keep these defaults.
@@ -32,16 +33,19 @@ struct Settings {
 // True for exactly 16 printable ASCII characters.
 bool isValidScoreSecret(const std::string& secret);
 
-// Reads the settings file (when given) and completes the score secret from the data folder,
-// creating it there at the first start. Returns the error text on failure.
-std::variant<Settings, std::string> loadSettings(const std::optional<std::filesystem::path>& file,
-                                                 const std::filesystem::path& dataDir);
+// Fine, or the first setting that cannot be right: for settings built in code, which
+// parseSettings checks the same way. An empty score secret is fine (completeScoreSecret fills it).
+Status checkSettings(const Settings& settings);
 
-// Parses a settings JSON text over the defaults; used by loadSettings and by embedders.
-std::variant<Settings, std::string> parseSettings(const std::string& text);
+// Reads the settings file (when given) and completes the score secret from the data folder,
+// creating it there at the first start.
+Result<Settings> loadSettings(const std::optional<std::filesystem::path>& file,
+                              const std::filesystem::path& dataDir);
+
+// Parses a settings JSON text over the defaults.
+Result<Settings> parseSettings(const std::string& text);
 
 // Gives `settings` a score secret from the data folder when it has none.
-std::optional<std::string> completeScoreSecret(Settings& settings,
-                                               const std::filesystem::path& dataDir);
+Status completeScoreSecret(Settings& settings, const std::filesystem::path& dataDir);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

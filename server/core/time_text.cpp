@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Howard Hinnant's calendar algorithms.
 std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
@@ -38,4 +38,4 @@ std::string isoTime(std::int64_t ms) {
   return buf;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

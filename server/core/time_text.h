@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // "2024-05-01T12:00:00.123Z" for a time in milliseconds since 1970 (UTC).
 std::string isoTime(std::int64_t ms);
@@ -18,4 +18,4 @@ struct CivilDate {
 };
 CivilDate civilFromDays(std::int64_t days);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

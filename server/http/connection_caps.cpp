@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::string connectionKey(const boost::asio::ip::address& address) {
   if (address.is_v4()) return address.to_v4().to_string();
@@ -44,4 +44,4 @@ void ConnectionCaps::release(const std::string& key) {
   if (--it->second == 0) byKey_.erase(it);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The name connections are counted under: an IPv4 address (also when it comes mapped into IPv6),
 // or the /64 network of an IPv6 address, since one IPv6 host is handed a whole /64.
@@ -44,4 +44,4 @@ class ConnectionCaps {
   std::unordered_map<std::string, std::size_t> byKey_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

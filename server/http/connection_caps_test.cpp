@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 using Admission = ConnectionCaps::Admission;
@@ -87,4 +87,4 @@ TEST(ConnectionKey, CountsAnIpv6HostByItsNetwork) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

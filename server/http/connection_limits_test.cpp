@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -94,4 +94,4 @@ TEST_F(ShortIdleTimeout, EventStreamsAreNotIdle) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

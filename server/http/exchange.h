@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The open end of an event stream. Safe to call from any thread; chunks go out in order.
 class StreamSink {
@@ -27,4 +27,4 @@ class Exchange {
   virtual std::shared_ptr<StreamSink> openEventStream() = 0;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
@@ -65,19 +65,22 @@ HttpServer::~HttpServer() {
   if (spareDescriptor_ >= 0) ::close(spareDescriptor_);
 }
 
-std::optional<std::string> HttpServer::listen(const std::string& host, std::uint16_t port) {
+Status HttpServer::listen(const std::string& host, std::uint16_t port) {
   boost::system::error_code ec;
   const auto address = asio::ip::make_address(host, ec);
-  if (ec) return "not an IP address: " + host;
+  if (ec) return failure("not an IP address: " + host);
   const tcp::endpoint endpoint(address, port);
   acceptor_.open(endpoint.protocol(), ec);
   if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) acceptor_.bind(endpoint, ec);
   if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return "cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();
-  port_ = acceptor_.local_endpoint().port();
+  const tcp::endpoint bound = ec ? endpoint : acceptor_.local_endpoint(ec);
+  if (ec) {
+    return failure("cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message());
+  }
+  port_ = bound.port();
   if (spareDescriptor_ < 0) spareDescriptor_ = openSpareDescriptor();
-  return std::nullopt;
+  return {};
 }
 
 void HttpServer::start() { accept(); }
@@ -158,4 +161,4 @@ void HttpServer::logRefusal(const std::string& key, const std::string& reason) {
   if (auto line = refusals_.note(key, reason, steadySeconds())) logLine(*line);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/core/result.h"
 #include "server/http/refusal_log.h"
 #include "server/http/router.h"
 
@@ -13,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 class SessionRegistry;
 
@@ -33,8 +34,8 @@ class HttpServer {
   HttpServer(boost::asio::io_context& io, Router& router, ConnectionLimits limits = {});
   ~HttpServer();
 
-  // Binds the listening socket; the error text on failure.
-  std::optional<std::string> listen(const std::string& host, std::uint16_t port);
+  // Binds the listening socket.
+  Status listen(const std::string& host, std::uint16_t port);
   std::uint16_t port() const { return port_; }
   void start();
   // Stops accepting and closes every connection.
@@ -59,4 +60,4 @@ class HttpServer {
   RefusalLog refusals_;  // used by the accept chain only
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class OkRouter final : public Router {
@@ -52,7 +52,7 @@ TEST(HttpServer, OutOfDescriptorsTheWaitingConnectionIsShedAndServingResumes) {
   boost::asio::io_context io;
   OkRouter router;
   HttpServer http(io, router);
-  ASSERT_FALSE(http.listen("127.0.0.1", 0));
+  ASSERT_TRUE(http.listen("127.0.0.1", 0).ok());
   http.start();
   std::thread thread([&io] { runIo(io); });
   {
@@ -76,4 +76,4 @@ TEST(HttpServer, OutOfDescriptorsTheWaitingConnectionIsShedAndServingResumes) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

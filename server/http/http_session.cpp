@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-namespace quorvel::server {
+namespace qv::server {
 
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
@@ -439,4 +439,4 @@ void HttpSession::runClosedHandler(const std::function<void()>& handler) noexcep
   }
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // One connection. Every member runs on the connection's strand; the public calls post there.
 // Nothing thrown while a request is read, parsed or answered leaves the session: the client
@@ -94,4 +94,4 @@ class HttpSession : public std::enable_shared_from_this<HttpSession>, public Str
   std::function<void()> closedHandler_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 // A chunked sign-up whose trailer is `trailer` (fields, each ending in CRLF).
@@ -110,7 +110,7 @@ class FaultyRouter final : public Router {
 class FaultyHandlers : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(http_.listen("127.0.0.1", 0));
+    ASSERT_TRUE(http_.listen("127.0.0.1", 0).ok());
     http_.start();
     thread_ = std::thread([this] { runIo(io_); });
   }
@@ -148,4 +148,4 @@ TEST_F(FaultyHandlers, AKeptAliveConnectionOutlivesAFaultElsewhere) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 
 bool RateLimiter::allow(const std::string& caller, double nowSeconds) {
   auto [it, added] = buckets_.try_emplace(caller, Bucket{burst_, nowSeconds});
@@ -21,4 +21,4 @@ void RateLimiter::prune(double nowSeconds) {
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

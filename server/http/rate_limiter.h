@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // A token bucket per caller (user id, or address for calls without a token). Not thread-safe:
 // used on the data strand only.
@@ -26,4 +26,4 @@ class RateLimiter {
   std::unordered_map<std::string, Bucket> buckets_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

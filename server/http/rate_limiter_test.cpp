@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 TEST(RateLimiter, BurstThenSteadyRatePerCaller) {
@@ -16,4 +16,4 @@ TEST(RateLimiter, BurstThenSteadyRatePerCaller) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,6 +1,6 @@
 #include "server/http/refusal_log.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 // Above this many remembered clients, the ones quiet for a period are dropped.
@@ -30,4 +30,4 @@ void RefusalLog::forgetQuietClients(double nowSeconds) {
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Turns refused connections into at most one log line per client per minute, so a client that
 // keeps knocking cannot flood the log. Not thread-safe.
@@ -28,4 +28,4 @@ class RefusalLog {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 TEST(RefusalLog, OneLinePerClientPerMinuteCountingTheRest) {
@@ -30,4 +30,4 @@ TEST(RefusalLog, ManyClientsStillGetTheirLine) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

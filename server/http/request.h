@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 enum class Method { Get, Put, Patch, Post, Delete, Other };
 
@@ -29,4 +29,4 @@ struct Request {
   bool wantsEventStream() const { return accept.find("text/event-stream") != std::string::npos; }
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace quorvel::server {
+namespace qv::server {
 
 double RequestGate::steadySeconds() {
   using namespace std::chrono;
@@ -18,4 +18,4 @@ bool RequestGate::admit(const Request& request, const std::string& uid, Exchange
 
 void RequestGate::prune() { limiter_.prune(steadySeconds()); }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

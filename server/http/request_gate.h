@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The per-caller request rate: callers with a valid token are counted by user id, the others by
 // address. Used on the data strand.
@@ -23,4 +23,4 @@ class RequestGate {
   RateLimiter limiter_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

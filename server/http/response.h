@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct Response {
   unsigned status = 200;
@@ -42,4 +42,4 @@ struct Response {
   }
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

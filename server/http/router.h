@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // What the HTTP layer calls for every request it has read.
 class Router {
@@ -18,4 +18,4 @@ class Router {
   virtual void dispatch(Request request, std::shared_ptr<Exchange> exchange) = 0;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

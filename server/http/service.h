@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // One service behind a path prefix. handle() runs on the data strand.
 class Service {
@@ -14,4 +14,4 @@ class Service {
   virtual void handle(const Request& request, std::shared_ptr<Exchange> exchange) = 0;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::variant<std::uint64_t, ConnectionCaps::Admission> SessionRegistry::open(
     const std::string& key) {
@@ -53,4 +53,4 @@ std::size_t SessionRegistry::openConnections() {
   return caps_.open();
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

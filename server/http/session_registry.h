@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <variant>
 
-namespace quorvel::server {
+namespace qv::server {
 
 class HttpSession;
 
@@ -43,4 +43,4 @@ class SessionRegistry {
   bool closed_ = false;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,6 +1,6 @@
 #include "server/http/url.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 int hexValue(char c) {
@@ -64,4 +64,4 @@ std::map<std::string, std::string> parseQuery(std::string_view query) {
   return out;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

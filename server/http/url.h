@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Percent-decoding; with `plusIsSpace` a '+' reads as a space (form and query encoding).
 // nullopt for a malformed escape.
@@ -16,4 +16,4 @@ std::string percentEncode(std::string_view text);
 // "a=1&b=two" into names and values; malformed pairs are skipped.
 std::map<std::string, std::string> parseQuery(std::string_view query);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

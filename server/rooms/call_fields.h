@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The text under `key` of a call body, or null when absent or not a text.
 inline const std::string* textField(const Json& body, const char* key) {
@@ -24,4 +24,4 @@ inline std::optional<int> flagField(const Json& body, const char* key) {
   return std::nullopt;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::string nextTurn(const std::vector<std::string>& order, const Json& players,
                      const std::string& holder) {
@@ -16,4 +16,4 @@ std::string nextTurn(const std::vector<std::string>& order, const Json& players,
   return holder;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

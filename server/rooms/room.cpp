@@ -2,7 +2,45 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
+namespace {
+
+// Readers of one field of a stored room: each refuses a missing field or one of another kind.
+Status readText(const Json& s, const char* key, std::string& out) {
+  const auto it = s.find(key);
+  if (it == s.end() || !it->is_string()) {
+    return failure(std::string("\"") + key + "\" is not a text");
+  }
+  out = it->get<std::string>();
+  return {};
+}
+
+Status readFlag(const Json& s, const char* key, bool& out) {
+  const auto it = s.find(key);
+  if (it == s.end() || !it->is_boolean()) {
+    return failure(std::string("\"") + key + "\" is not a flag");
+  }
+  out = it->get<bool>();
+  return {};
+}
+
+Status readNumber(const Json& s, const char* key, std::int64_t& out) {
+  const auto it = s.find(key);
+  if (it == s.end() || !it->is_number_integer()) {
+    return failure(std::string("\"") + key + "\" is not a whole number");
+  }
+  out = it->get<std::int64_t>();
+  return {};
+}
+
+Status readAny(const Json& s, const char* key, Json& out) {
+  const auto it = s.find(key);
+  if (it == s.end()) return failure(std::string("\"") + key + "\" is missing");
+  out = *it;
+  return {};
+}
+
+}  // namespace
 
 const RoomViewer* Room::viewer(const std::string& uid) const {
   const auto it = std::find_if(viewers.begin(), viewers.end(),
@@ -58,7 +96,7 @@ bool Room::isAbandoned(std::int64_t nowMs) const {
 Json Room::record() const {
   Json viewerTimes = Json::object();
   for (const auto& v : viewers) viewerTimes[v.uid] = v.lastPollMs;
-  Json r = {{"status", status},
+  Json r = {{"status", roomStatusText(status)},
             {"admin", {{"uid", admin}}},
             {"viewers", viewerTimes},
             {"name", name},
@@ -78,35 +116,41 @@ Json Room::toStored() const {
     list.push_back({{"uid", v.uid}, {"joined", v.joinedMs}, {"poll", v.lastPollMs}});
   }
   return {{"id", id},           {"name", name},         {"private", isPrivate},
-          {"matchInitData", matchInitData}, {"admin", admin}, {"status", status},
+          {"matchInitData", matchInitData}, {"admin", admin}, {"status", roomStatusText(status)},
           {"viewers", list},    {"confirmed", confirmed}, {"chat", chat},
           {"game_url", gameUrl}, {"userInitData", userInitData}, {"created", createdMs},
           {"emptySince", emptySinceMs}};
 }
 
-std::optional<Room> Room::fromStored(const Json& s) {
-  try {
-    Room r;
-    r.id = s.at("id").get<std::string>();
-    r.name = s.at("name").get<std::string>();
-    r.isPrivate = s.at("private").get<bool>();
-    r.matchInitData = s.at("matchInitData");
-    r.admin = s.at("admin").get<std::string>();
-    r.status = s.at("status").get<std::string>();
-    for (const auto& v : s.at("viewers")) {
-      r.viewers.push_back({v.at("uid").get<std::string>(), v.at("joined").get<std::int64_t>(),
-                           v.at("poll").get<std::int64_t>()});
-    }
-    r.confirmed = s.at("confirmed");
-    r.chat = s.at("chat");
-    r.gameUrl = s.at("game_url").get<std::string>();
-    r.userInitData = s.at("userInitData");
-    r.createdMs = s.at("created").get<std::int64_t>();
-    r.emptySinceMs = s.at("emptySince").get<std::int64_t>();
-    return r;
-  } catch (const Json::exception&) {
-    return std::nullopt;
+Result<Room> Room::fromStored(const Json& s) {
+  if (!s.is_object()) return failure("not an object");
+  Room r;
+  std::string status;
+  Json viewers;
+  for (const Status& read :
+       {readText(s, "id", r.id), readText(s, "name", r.name), readFlag(s, "private", r.isPrivate),
+        readAny(s, "matchInitData", r.matchInitData), readText(s, "admin", r.admin),
+        readText(s, "status", status), readAny(s, "viewers", viewers),
+        readAny(s, "confirmed", r.confirmed), readAny(s, "chat", r.chat),
+        readText(s, "game_url", r.gameUrl), readAny(s, "userInitData", r.userInitData),
+        readNumber(s, "created", r.createdMs), readNumber(s, "emptySince", r.emptySinceMs)}) {
+    if (!read) return read.failed();
   }
+  const auto known = roomStatusNamed(status);
+  if (!known) return failure("unknown status \"" + status.substr(0, 64) + "\"");
+  r.status = *known;
+  if (!viewers.is_array()) return failure("\"viewers\" is not a list");
+  for (const Json& v : viewers) {
+    RoomViewer viewer;
+    if (!v.is_object()) return failure("a viewer is not an object");
+    for (const Status& read :
+         {readText(v, "uid", viewer.uid), readNumber(v, "joined", viewer.joinedMs),
+          readNumber(v, "poll", viewer.lastPollMs)}) {
+      if (!read) return failure("viewer: " + read.error());
+    }
+    r.viewers.push_back(std::move(viewer));
+  }
+  return r;
 }
 
 Json withNewestMessage(const Json& chat, const std::string& uid, const std::string& message) {
@@ -121,4 +165,4 @@ Json withNewestMessage(const Json& chat, const std::string& uid, const std::stri
   return out;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "server/core/json_text.h"
+#include "server/core/result.h"
+#include "server/rooms/room_status.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct RoomViewer {
   std::string uid;
@@ -27,7 +29,7 @@ struct Room {
   bool isPrivate = false;
   Json matchInitData = Json::object();
   std::string admin;
-  std::string status = "waiting";
+  RoomStatus status = RoomStatus::Waiting;
   std::vector<RoomViewer> viewers;  // in the order they arrived
   Json confirmed = Json::object();  // uid -> 0 / 1
   Json chat = Json::array();        // newest first
@@ -52,10 +54,11 @@ struct Room {
   // The record the clients read ("status", "admin", "viewers", "confirmed", "private_" ...).
   Json record() const;
   Json toStored() const;
-  static std::optional<Room> fromStored(const Json& stored);
+  // The room kept as `stored`, or what is missing or wrong in it (an unknown status included).
+  static Result<Room> fromStored(const Json& stored);
 };
 
 // Puts {"player": uid, "msg": text} at the front of a chat list and keeps the newest 50.
 Json withNewestMessage(const Json& chat, const std::string& uid, const std::string& message);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 const Json kNoPlayers = Json::object();
@@ -35,7 +35,7 @@ const Json* RoomService::gameOf(Call& call, Room*& room) {
     return nullptr;
   }
   const Json* node = db_.tree(Instance::Games).find(DbPath({room->id}));
-  if (!node || room->status != "playing") {
+  if (!node || room->status != RoomStatus::Playing) {
     refuse(call, 404, "the room has no game");
     return nullptr;
   }
@@ -132,4 +132,4 @@ void RoomService::geoLocation(Call& call) {
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

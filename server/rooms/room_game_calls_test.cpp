@@ -3,7 +3,7 @@
 #include "server/sqlite/sqlite.h"
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class GameCalls : public ServerFixture {
@@ -133,7 +133,11 @@ TEST_F(GameCalls, AGameStartedBeforeSeatsWereRecordedGetsThemFromItsPresentPlaye
   data["order"] = {a_.uid, outsider.uid, b_.uid, c_.uid};
   ASSERT_EQ(db("PUT", "games", room_ + "/data", a_.idToken, data.dump()).status, 200);
   stopServer();
-  Sqlite(dataDir_ / "quorvel.sqlite").exec("DELETE FROM game_seats");
+  {
+    auto file = Sqlite::open(dataDir_ / "quorvel.sqlite");
+    ASSERT_TRUE(file) << file.error();
+    ASSERT_TRUE((*file)->exec("DELETE FROM game_seats").ok());
+  }
   startServer();
   EXPECT_EQ(db("GET", "games", room_, outsider.idToken).status, 401);
   advance(11000);
@@ -178,4 +182,4 @@ TEST(NextTurn, SkipsSeatsWithoutAKey) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -2,7 +2,7 @@
 #include "server/rooms/call_fields.h"
 
 #include "engine/net/json_reader.h"
-
+#include "server/http/internal_error.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/data_tree.h"
 #include "server/rtdb/server_values.h"
@@ -11,27 +11,29 @@
 #include <cctype>
 #include <set>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::string_view kFunctionsPrefix = "/functions/";
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kMaxSmallObjectBytes = 1024;
 
-std::optional<std::string> checkMatchInitData(const Json& data) {
-  if (!data.is_object()) return "matchInitData must be an object";
-  if (toText(data).size() > kMaxSmallObjectBytes) return "matchInitData is too large";
+Status checkMatchInitData(const Json& data) {
+  if (!data.is_object()) return failure("matchInitData must be an object");
+  if (toText(data).size() > kMaxSmallObjectBytes) return failure("matchInitData is too large");
   if (data.contains("rules")) {
     const Json& r = data["rules"];
-    if (!r.is_number_integer() || r.get<int>() < 0 || r.get<int>() > 2) return "rules must be 0, 1 or 2";
+    if (!r.is_number_integer() || r.get<int>() < 0 || r.get<int>() > 2) {
+      return failure("rules must be 0, 1 or 2");
+    }
   }
   if (data.contains("maxPlayers")) {
     const Json& m = data["maxPlayers"];
     if (!m.is_number_integer() || m.get<int>() < 2 || m.get<int>() > 4) {
-      return "maxPlayers must be 2, 3 or 4";
+      return failure("maxPlayers must be 2, 3 or 4");
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string lowerAscii(std::string s) {
@@ -132,7 +134,8 @@ const std::string* RoomService::chatMessage(Call& call) {
 
 bool RoomService::mayRemove(const Room& room) const {
   // A started room stays while its game lives: the game-bound calls are checked against it.
-  return room.status != "playing" || !db_.tree(Instance::Games).find(DbPath({room.id}));
+  return room.status != RoomStatus::Playing ||
+         !db_.tree(Instance::Games).find(DbPath({room.id}));
 }
 
 void RoomService::sweepRoom(Room& room) {
@@ -199,11 +202,15 @@ void RoomService::create(Call& call) {
   if (call.body.contains("private_") && !isPrivate) return refuse(call, 400, "private_ must be 0 or 1");
   Json matchInitData = call.body.value("matchInitData", Json::object());
   if (matchInitData.is_null()) matchInitData = Json::object();
-  if (auto bad = checkMatchInitData(matchInitData)) return refuse(call, 400, *bad);
-  Room room;
-  room.id = newRoomId([this](const std::string& id) {
-    return rooms_.contains(id) || db_.tree(Instance::Games).find(DbPath({id})) != nullptr;
+  if (Status valid = checkMatchInitData(matchInitData); !valid) {
+    return refuse(call, 400, valid.error());
+  }
+  Result<std::string> id = newRoomId([this](const std::string& taken) {
+    return rooms_.contains(taken) || db_.tree(Instance::Games).find(DbPath({taken})) != nullptr;
   });
+  if (!id) return call.exchange->reply(internalError("new room id: " + id.error()));
+  Room room;
+  room.id = std::move(*id);
   room.name = *name;
   room.isPrivate = isPrivate.value_or(0) == 1;
   room.matchInitData = std::move(matchInitData);
@@ -226,7 +233,7 @@ void RoomService::search(Call& call) {
   for (const auto& [id, room] : rooms_.all()) {
     const bool match =
         query.empty()
-            ? !room.isPrivate && room.status == "waiting" &&
+            ? !room.isPrivate && room.status == RoomStatus::Waiting &&
                   static_cast<int>(room.viewers.size()) < room.maxPlayers()
             : id == code || (!room.isPrivate && lowerAscii(room.name) == lowered);
     if (match) found.push_back(&room);
@@ -263,7 +270,7 @@ void RoomService::viewer(Call& call) {
 void RoomService::startRequest(Call& call) {
   Room* room = adminRoomOf(call);
   if (!room) return;
-  if (room->status != "waiting") return refuse(call, 409, "the room is not waiting");
+  if (room->status != RoomStatus::Waiting) return refuse(call, 409, "the room is not waiting");
   const auto list = distinctTexts(call.body.value("playerList", Json()));
   if (!list || list->size() < 2 || static_cast<int>(list->size()) > room->maxPlayers()) {
     return refuse(call, 400, "playerList must name 2 to maxPlayers distinct viewers");
@@ -276,7 +283,7 @@ void RoomService::startRequest(Call& call) {
   }
   room->confirmed = Json::object();
   for (const auto& uid : *list) room->confirmed[uid] = uid == room->admin ? 1 : 0;
-  room->status = "confirmations";
+  room->status = RoomStatus::Confirmations;
   rooms_.save(*room);
   ok(call);
 }
@@ -290,18 +297,21 @@ void RoomService::confirmation(Call& call) {
     return refuse(call, 403, "only a player named in the start request may confirm");
   }
   if (*value == 1) {
-    if (room->status != "confirmations") return refuse(call, 409, "nothing to confirm");
+    if (room->status != RoomStatus::Confirmations) {
+      return refuse(call, 409, "nothing to confirm");
+    }
     room->confirmed[call.caller.uid] = 1;
     bool everyone = true;
     for (const auto& [uid, v] : room->confirmed.items()) {
       if (uid != room->admin && v != 1) everyone = false;
     }
-    if (everyone) room->status = "admin_confirmation";
+    if (everyone) room->status = RoomStatus::AdminConfirmation;
   } else {
-    if (room->status != "confirmations" && room->status != "admin_confirmation") {
+    if (room->status != RoomStatus::Confirmations &&
+        room->status != RoomStatus::AdminConfirmation) {
       return refuse(call, 409, "nothing to refuse");
     }
-    room->status = "waiting";
+    room->status = RoomStatus::Waiting;
     room->confirmed = Json::object();
   }
   rooms_.save(*room);
@@ -311,7 +321,9 @@ void RoomService::confirmation(Call& call) {
 void RoomService::start(Call& call) {
   Room* room = adminRoomOf(call);
   if (!room) return;
-  if (room->status != "admin_confirmation") return refuse(call, 409, "the players have not all confirmed");
+  if (room->status != RoomStatus::AdminConfirmation) {
+    return refuse(call, 409, "the players have not all confirmed");
+  }
   Json initData = call.body.value("initData", Json());
   if (!initData.is_object()) return refuse(call, 400, "initData must be an object");
   const auto order = distinctTexts(initData.value("order", Json()));
@@ -321,13 +333,15 @@ void RoomService::start(Call& call) {
     return refuse(call, 400, "initData.order must hold exactly the confirmed players");
   }
   if (toText(initData).size() > 256 * 1024) return refuse(call, 400, "initData is too large");
-  if (auto bad = resolveServerValues(initData, nullptr, call.now)) return refuse(call, 400, *bad);
-  if (auto bad = checkWireValue(initData, 2)) return refuse(call, 400, *bad);
+  if (Status resolved = resolveServerValues(initData, nullptr, call.now); !resolved) {
+    return refuse(call, 400, resolved.error());
+  }
+  if (Status valid = checkWireValue(initData, 2); !valid) return refuse(call, 400, valid.error());
   Json players = Json::object();
   for (const auto& uid : *order) players[uid] = call.now;
   Json game = {{"data", toStoredForm(initData)}, {"players", players}};
   db_.startGame(room->id, *order, std::move(game));
-  room->status = "playing";
+  room->status = RoomStatus::Playing;
   rooms_.save(*room);
   ok(call);
 }
@@ -381,4 +395,4 @@ void RoomService::setUserInitData(Call& call) {
   ok(call);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

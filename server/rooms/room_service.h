@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The room service: POST /functions/<name> with a JSON body whose "token" names the caller.
 // Room functions (onlineRoom_*), game-bound functions (onlineRoom_game_*), server_timestamp and
@@ -88,4 +88,4 @@ class RoomService final : public Service {
   std::int64_t lastGameSweepMs_ = 0;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class RoomCycle : public ServerFixture {
@@ -226,4 +226,4 @@ TEST_F(RoomCycle, ServerTimestampAndCountry) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -7,15 +7,16 @@
 #include <map>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The live rooms, kept durable as one row per room. Used on the data strand.
 class RoomTable {
  public:
   explicit RoomTable(DurableWriter& writer) : writer_(writer) {}
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  // Loads every room; a damaged one is left out with a log line.
+  Status load(Sqlite& db);
 
   Room* find(const std::string& id);
   bool contains(const std::string& id) const { return rooms_.count(id) > 0; }
@@ -31,6 +32,6 @@ class RoomTable {
 };
 
 // A fresh room id: 5 upper-case letters or digits for which `taken` is false.
-std::string newRoomId(const std::function<bool(const std::string&)>& taken);
+Result<std::string> newRoomId(const std::function<bool(const std::string&)>& taken);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 const Json* childOf(const Json* node, const std::string& key) {
@@ -76,4 +76,4 @@ bool AccessRules::canWrite(Instance instance, const DbPath& path, const Json& st
   return canWriteGameNode(path, stored, uid, nowMs);
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Who may read and write what, for a signed-in caller (the room service writes past them).
 //
@@ -41,4 +41,4 @@ class AccessRules {
   const RealtimeDatabase& db_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,6 +1,6 @@
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 // Who may read and write what, each case one call; refused calls answer 401 and change nothing.
@@ -254,4 +254,4 @@ TEST_F(GameNodeRules, ADroppedHolderWritesNothing) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -4,34 +4,40 @@
 
 #include <cmath>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
-std::optional<std::string> checkValueAt(const Json& value, std::size_t depth) {
+Status checkValueAt(const Json& value, std::size_t depth) {
   if (value.is_object()) {
-    if (!value.empty() && depth + 1 > kMaxDbDepth) return "data nested deeper than 32 levels";
+    if (!value.empty() && depth + 1 > kMaxDbDepth) {
+      return failure("data nested deeper than 32 levels");
+    }
     for (const auto& [key, child] : value.items()) {
-      if (auto bad = checkDbKey(key)) return "Invalid key \"" + key.substr(0, 64) + "\": " + *bad;
-      if (auto bad = checkValueAt(child, depth + 1)) return bad;
+      if (Status valid = checkDbKey(key); !valid) {
+        return failure("Invalid key \"" + key.substr(0, 64) + "\": " + valid.error());
+      }
+      if (Status valid = checkValueAt(child, depth + 1); !valid) return valid;
     }
   } else if (value.is_array()) {
-    if (!value.empty() && depth + 1 > kMaxDbDepth) return "data nested deeper than 32 levels";
+    if (!value.empty() && depth + 1 > kMaxDbDepth) {
+      return failure("data nested deeper than 32 levels");
+    }
     for (const auto& child : value) {
-      if (auto bad = checkValueAt(child, depth + 1)) return bad;
+      if (Status valid = checkValueAt(child, depth + 1); !valid) return valid;
     }
   } else if (value.is_string() && !isValidUtf8(value.get_ref<const std::string&>())) {
-    return "text is not UTF-8";
+    return failure("text is not UTF-8");
   } else if (value.is_number_float() && !std::isfinite(value.get<double>())) {
-    return "number is not finite";
+    return failure("number is not finite");
   } else if (value.is_binary()) {
-    return "binary data";
+    return failure("binary data");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> checkWireValue(const Json& value, std::size_t baseDepth) {
+Status checkWireValue(const Json& value, std::size_t baseDepth) {
   return checkValueAt(value, baseDepth);
 }
 
@@ -62,4 +68,4 @@ void DataTree::set(const DbPath& path, Json stored) {
   qv::setStored(root_, path.keys(), std::move(stored));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

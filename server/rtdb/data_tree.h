@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Values come in "wire form" (any JSON) and are kept in "stored form": objects, texts, numbers
 // and booleans only; arrays become objects keyed "0", "1", ...; nulls and empty objects vanish.
 
-// Why a value may not be written at a location of `baseDepth` keys; nullopt when fine.
-std::optional<std::string> checkWireValue(const Json& value, std::size_t baseDepth);
+// Fine, or why a value may not be written at a location of `baseDepth` keys.
+Status checkWireValue(const Json& value, std::size_t baseDepth);
 
 Json toStoredForm(const Json& wire);
 
@@ -36,4 +36,4 @@ class DataTree {
   Json root_ = nullptr;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 TEST(StoredForm, DropsNullsAndEmptyObjectsAndKeysArrays) {
@@ -33,13 +33,13 @@ TEST(WireForm, IntegerKeysBecomeArraysWhenDenseEnough) {
 }
 
 TEST(WireValue, ChecksKeysAndDepth) {
-  EXPECT_FALSE(checkWireValue(Json::parse(R"({"a":{"b":1}})"), 0));
-  EXPECT_TRUE(checkWireValue(Json::parse(R"({"a.b":1})"), 0));
-  EXPECT_TRUE(checkWireValue(Json::parse(R"([{"$x":1}])"), 0));
+  EXPECT_TRUE(checkWireValue(Json::parse(R"({"a":{"b":1}})"), 0).ok());
+  EXPECT_FALSE(checkWireValue(Json::parse(R"({"a.b":1})"), 0).ok());
+  EXPECT_FALSE(checkWireValue(Json::parse(R"([{"$x":1}])"), 0).ok());
   Json deep = 1;
   for (int i = 0; i < 32; ++i) deep = Json{{"k", deep}};
-  EXPECT_FALSE(checkWireValue(deep, 0));
-  EXPECT_TRUE(checkWireValue(deep, 1));
+  EXPECT_TRUE(checkWireValue(deep, 0).ok());
+  EXPECT_FALSE(checkWireValue(deep, 1).ok());
 }
 
 TEST(DataTree, SettingNullRemovesEmptyParents) {
@@ -56,4 +56,4 @@ TEST(DataTree, SettingNullRemovesEmptyParents) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -3,24 +3,24 @@
 #include "server/core/json_text.h"
 #include "server/http/url.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
-std::optional<std::string> checkDbKey(std::string_view key) {
-  if (key.empty()) return "empty key";
-  if (key.size() > kMaxDbKeyBytes) return "key longer than 768 bytes";
-  if (!isValidUtf8(key)) return "key is not UTF-8";
+Status checkDbKey(std::string_view key) {
+  if (key.empty()) return failure("empty key");
+  if (key.size() > kMaxDbKeyBytes) return failure("key longer than 768 bytes");
+  if (!isValidUtf8(key)) return failure("key is not UTF-8");
   for (unsigned char c : key) {
-    if (c < 0x20 || c == 0x7f) return "key contains a control character";
+    if (c < 0x20 || c == 0x7f) return failure("key contains a control character");
     switch (c) {
       case '.': case '$': case '#': case '[': case ']': case '/':
-        return "key contains one of . $ # [ ] /";
+        return failure("key contains one of . $ # [ ] /");
       default: break;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<DbPath> DbPath::parse(std::string_view text, bool encoded, std::string* error) {
+Result<DbPath> DbPath::parse(std::string_view text, bool encoded) {
   std::vector<std::string> keys;
   std::size_t bytes = 0;
   while (!text.empty()) {
@@ -29,25 +29,13 @@ std::optional<DbPath> DbPath::parse(std::string_view text, bool encoded, std::st
     text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
     if (part.empty()) continue;
     std::optional<std::string> key = encoded ? percentDecode(part, false) : std::string(part);
-    if (!key) {
-      if (error) *error = "malformed escape in path";
-      return std::nullopt;
-    }
-    if (auto bad = checkDbKey(*key)) {
-      if (error) *error = "Invalid path: " + *bad;
-      return std::nullopt;
-    }
+    if (!key) return failure("malformed escape in path");
+    if (Status valid = checkDbKey(*key); !valid) return failure("Invalid path: " + valid.error());
     bytes += key->size() + 1;
     keys.push_back(std::move(*key));
   }
-  if (keys.size() > kMaxDbDepth) {
-    if (error) *error = "Invalid path: deeper than 32 levels";
-    return std::nullopt;
-  }
-  if (bytes > kMaxDbPathBytes) {
-    if (error) *error = "Invalid path: longer than 768 bytes";
-    return std::nullopt;
-  }
+  if (keys.size() > kMaxDbDepth) return failure("Invalid path: deeper than 32 levels");
+  if (bytes > kMaxDbPathBytes) return failure("Invalid path: longer than 768 bytes");
   return DbPath(std::move(keys));
 }
 
@@ -99,4 +87,4 @@ std::size_t DbPath::byteLength() const {
   return n;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "server/core/result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Limits of database locations and values.
 inline constexpr std::size_t kMaxDbDepth = 32;
 inline constexpr std::size_t kMaxDbPathBytes = 768;
 inline constexpr std::size_t kMaxDbKeyBytes = 768;
 
-// Why a key or location is refused; nullopt when it is fine. Keys are non-empty UTF-8 without
-// . $ # [ ] / or control characters.
-std::optional<std::string> checkDbKey(std::string_view key);
+// Fine, or why a key is refused. Keys are non-empty UTF-8 without . $ # [ ] / or control
+// characters.
+Status checkDbKey(std::string_view key);
 
 // A location in a database instance: its keys from the root.
 class DbPath {
@@ -24,7 +26,7 @@ class DbPath {
 
   // "a/b%2Fc" style text (percent-encoded when `encoded`), empty segments ignored; checks every
   // key, the depth and the length. Returns the path or the reason it is refused.
-  static std::optional<DbPath> parse(std::string_view text, bool encoded, std::string* error);
+  static Result<DbPath> parse(std::string_view text, bool encoded);
 
   const std::vector<std::string>& keys() const { return keys_; }
   std::size_t size() const { return keys_.size(); }
@@ -51,4 +53,4 @@ class DbPath {
   std::vector<std::string> keys_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 TEST(DbKey, RefusesForbiddenCharacters) {
@@ -17,28 +17,27 @@ TEST(DbKey, RefusesForbiddenCharacters) {
       {"\x7f", false},  {"\xff\xfe", false},  {std::string(769, 'k'), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(!checkDbKey(c.key).has_value(), c.valid) << "key: " << c.key;
+    EXPECT_EQ(checkDbKey(c.key).ok(), c.valid) << "key: " << c.key;
   }
 }
 
 TEST(DbPath, ParsesEncodedSegmentsAndIgnoresEmptyOnes) {
-  std::string error;
-  const auto path = DbPath::parse("/Users//a%20b/", true, &error);
-  ASSERT_TRUE(path) << error;
+  const auto path = DbPath::parse("/Users//a%20b/", true);
+  ASSERT_TRUE(path) << path.error();
   EXPECT_EQ(path->keys(), (std::vector<std::string>{"Users", "a b"}));
   EXPECT_EQ(path->text(), "/Users/a b");
-  EXPECT_FALSE(DbPath::parse("a%2Fb", true, &error)) << "an encoded slash is still a slash";
-  EXPECT_FALSE(DbPath::parse("a%zz", true, &error));
+  EXPECT_FALSE(DbPath::parse("a%2Fb", true)) << "an encoded slash is still a slash";
+  EXPECT_FALSE(DbPath::parse("a%zz", true));
 }
 
 TEST(DbPath, LimitsDepthAndLength) {
   std::string deep;
   for (int i = 0; i < 32; ++i) deep += "/k";
-  EXPECT_TRUE(DbPath::parse(deep, false, nullptr));
-  EXPECT_FALSE(DbPath::parse(deep + "/k", false, nullptr));
+  EXPECT_TRUE(DbPath::parse(deep, false));
+  EXPECT_FALSE(DbPath::parse(deep + "/k", false));
   const std::string key(300, 'x');
-  EXPECT_TRUE(DbPath::parse(key + "/" + key, false, nullptr));
-  EXPECT_FALSE(DbPath::parse(key + "/" + key + "/" + key, false, nullptr));
+  EXPECT_TRUE(DbPath::parse(key + "/" + key, false));
+  EXPECT_FALSE(DbPath::parse(key + "/" + key + "/" + key, false));
 }
 
 TEST(DbPath, RelationsBetweenLocations) {
@@ -54,4 +53,4 @@ TEST(DbPath, RelationsBetweenLocations) {
 }
 
 }  // namespace
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <charconv>
 
-namespace quorvel::server {
+namespace qv::server {
 
-void GameSeats::createSchema(Sqlite& db) {
-  db.exec("CREATE TABLE IF NOT EXISTS game_seats (room TEXT PRIMARY KEY, seats TEXT NOT NULL)");
+Status GameSeats::createSchema(Sqlite& db) {
+  return db.exec(
+      "CREATE TABLE IF NOT EXISTS game_seats (room TEXT PRIMARY KEY, seats TEXT NOT NULL)");
 }
 
-void GameSeats::load(Sqlite& db) {
-  Statement& rows = db.prepare("SELECT room, seats FROM game_seats");
-  while (rows.step()) {
-    const auto seats = qv::readJson(rows.text(1), {.maxDepth = 2}).value;
+Status GameSeats::load(Sqlite& db) {
+  return db.prepare("SELECT room, seats FROM game_seats").forEachRow([this](const Statement& row) {
+    const auto seats = qv::readJson(row.text(1), {.maxDepth = 2}).value;
     std::vector<std::string> order;
     const bool valid = seats && seats->is_array() &&
                        std::all_of(seats->begin(), seats->end(), [&](const Json& uid) {
@@ -24,12 +24,11 @@ void GameSeats::load(Sqlite& db) {
                          return true;
                        });
     if (!valid) {
-      logLine("rtdb: skipped the damaged seats of game " + rows.text(0));
-      continue;
+      logLine("rtdb: skipped the damaged seats of game " + row.text(0));
+      return;
     }
-    seats_[rows.text(0)] = std::move(order);
-  }
-  rows.reset();
+    seats_[row.text(0)] = std::move(order);
+  });
 }
 
 const std::vector<std::string>& GameSeats::of(const std::string& room) const {
@@ -45,7 +44,7 @@ bool GameSeats::holds(const std::string& room, const std::string& uid) const {
 
 void GameSeats::set(const std::string& room, std::vector<std::string> seats) {
   writer_.write([room, text = toText(Json(seats))](Sqlite& db) {
-    db.prepare("INSERT OR REPLACE INTO game_seats (room, seats) VALUES (?1, ?2)")
+    return db.prepare("INSERT OR REPLACE INTO game_seats (room, seats) VALUES (?1, ?2)")
         .bind(1, room)
         .bind(2, text)
         .run();
@@ -56,7 +55,7 @@ void GameSeats::set(const std::string& room, std::vector<std::string> seats) {
 void GameSeats::forget(const std::string& room) {
   if (seats_.erase(room) == 0) return;
   writer_.write([room](Sqlite& db) {
-    db.prepare("DELETE FROM game_seats WHERE room = ?1").bind(1, room).run();
+    return db.prepare("DELETE FROM game_seats WHERE room = ?1").bind(1, room).run();
   });
 }
 
@@ -87,4 +86,4 @@ std::vector<std::string> seatsOfUnrecordedGame(const Json& node) {
   return out;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

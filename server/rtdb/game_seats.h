@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The seat order of each game node as the server fixed it when the game started. It is kept
 // apart from the node because players write the node's "data": who belongs to a game, and in
@@ -16,8 +16,9 @@ class GameSeats {
  public:
   explicit GameSeats(DurableWriter& writer) : writer_(writer) {}
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  // Loads every game's seats; damaged ones are left out with a log line.
+  Status load(Sqlite& db);
 
   // The seats of `room` in seat order; empty when none were recorded.
   const std::vector<std::string>& of(const std::string& room) const;
@@ -44,4 +45,4 @@ class GameSeats {
 // there, so an id slipped into the order is left out.
 std::vector<std::string> seatsOfUnrecordedGame(const Json& node);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

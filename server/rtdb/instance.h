@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The two database instances: "main" holds "Users/" and "versions/", "games" the game nodes.
 enum class Instance { Main, Games };
@@ -21,4 +21,4 @@ inline std::optional<Instance> instanceNamed(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

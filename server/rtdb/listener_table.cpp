@@ -1,6 +1,6 @@
 #include "server/rtdb/listener_table.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::uint64_t ListenerTable::add(Listener listener) {
   listener.id = nextId_++;
@@ -74,4 +74,4 @@ std::vector<std::uint64_t> ListenerTable::all() const {
   return out;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

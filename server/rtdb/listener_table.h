@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // One open event stream on a database location.
 struct Listener {
@@ -52,4 +52,4 @@ class ListenerTable {
   std::uint64_t nextId_ = 1;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

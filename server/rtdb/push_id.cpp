@@ -2,25 +2,21 @@
 
 #include "server/core/random.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr char kAlphabet[] = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 
 }  // namespace
 
-std::string PushIdGenerator::next(std::int64_t nowMs) {
-  const bool sameMs = nowMs == lastMs_;
-  lastMs_ = nowMs;
-  std::string id(20, ' ');
-  std::int64_t t = nowMs;
-  for (int i = 7; i >= 0; --i) {
-    id[static_cast<std::size_t>(i)] = kAlphabet[t % 64];
-    t /= 64;
-  }
-  if (!sameMs) {
-    const std::string bytes = randomBytes(12);
-    for (std::size_t i = 0; i < 12; ++i) lastRandom_[i] = static_cast<unsigned char>(bytes[i]) % 64;
+Result<std::string> PushIdGenerator::next(std::int64_t nowMs) {
+  if (nowMs != lastMs_) {
+    const Result<std::string> bytes = randomBytes(12);
+    if (!bytes) return bytes.failed();
+    for (std::size_t i = 0; i < 12; ++i) {
+      lastRandom_[i] = static_cast<unsigned char>((*bytes)[i]) % 64;
+    }
+    lastMs_ = nowMs;
   } else {
     int i = 11;
     while (i >= 0 && lastRandom_[static_cast<std::size_t>(i)] == 63) {
@@ -29,8 +25,14 @@ std::string PushIdGenerator::next(std::int64_t nowMs) {
     }
     if (i >= 0) ++lastRandom_[static_cast<std::size_t>(i)];
   }
+  std::string id(20, ' ');
+  std::int64_t t = nowMs;
+  for (int i = 7; i >= 0; --i) {
+    id[static_cast<std::size_t>(i)] = kAlphabet[t % 64];
+    t /= 64;
+  }
   for (std::size_t i = 0; i < 12; ++i) id[8 + i] = kAlphabet[lastRandom_[i]];
   return id;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <set>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 Json valueWithin(const Json& value, const DbPath& relative) {
@@ -29,18 +29,20 @@ RealtimeDatabase::RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_ex
       seats_(writer),
       listeners_(std::make_shared<ListenerTable>()) {}
 
-void RealtimeDatabase::createSchema(Sqlite& db) {
-  RtdbStore::createSchema(db);
-  GameSeats::createSchema(db);
+Status RealtimeDatabase::createSchema(Sqlite& db) {
+  if (Status s = RtdbStore::createSchema(db); !s) return s;
+  return GameSeats::createSchema(db);
 }
 
-void RealtimeDatabase::load(Sqlite& db) {
+Status RealtimeDatabase::load(Sqlite& db) {
   for (Instance instance : {Instance::Main, Instance::Games}) {
-    RtdbStore::load(db, std::string(instanceName(instance)),
-                    trees_[static_cast<std::size_t>(instance)]);
+    const Status loaded = RtdbStore::load(db, std::string(instanceName(instance)),
+                                          trees_[static_cast<std::size_t>(instance)]);
+    if (!loaded) return loaded;
   }
-  seats_.load(db);
+  if (Status s = seats_.load(db); !s) return s;
   recordUnrecordedSeats();
+  return {};
 }
 
 void RealtimeDatabase::recordUnrecordedSeats() {
@@ -102,7 +104,10 @@ void RealtimeDatabase::persist(Instance instance, const std::vector<Change>& cha
   rows.reserve(changes.size());
   for (const auto& c : changes) rows.emplace_back(c.path, c.after);
   writer_.write([name = std::string(instanceName(instance)), rows = std::move(rows)](Sqlite& db) {
-    for (const auto& [path, value] : rows) RtdbStore::replace(db, name, path, value);
+    for (const auto& [path, value] : rows) {
+      if (Status s = RtdbStore::replace(db, name, path, value); !s) return s;
+    }
+    return Status();
   });
 }
 
@@ -234,4 +239,4 @@ void RealtimeDatabase::closeAllStreams() {
   }
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

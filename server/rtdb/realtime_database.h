@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Both database instances in memory, kept durable through the writer, with their event streams.
 // Every call runs on the data strand. Checking callers is the job of the callers of apply().
@@ -27,8 +27,8 @@ class RealtimeDatabase {
 
   RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_executor dataStrand);
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   const DataTree& tree(Instance instance) const {
     return trees_[static_cast<std::size_t>(instance)];
@@ -85,4 +85,4 @@ class RealtimeDatabase {
   std::shared_ptr<ListenerTable> listeners_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,13 +1,14 @@
 #include "server/rtdb/rtdb_http.h"
 
 #include "engine/net/json_reader.h"
+#include "server/http/internal_error.h"
 #include "server/rtdb/access_rules.h"
 #include "server/rtdb/server_values.h"
 #include "server/rtdb/user_quota.h"
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::string_view kPrefix = "/db/";
@@ -42,9 +43,8 @@ void RtdbHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange
   if (rest.size() < kSuffix.size() || rest.substr(rest.size() - kSuffix.size()) != kSuffix) {
     return exchange->reply(Response::error(400, "Invalid path: the path must end with .json"));
   }
-  std::string error;
-  auto path = DbPath::parse(rest.substr(0, rest.size() - kSuffix.size()), true, &error);
-  if (!path) return exchange->reply(Response::error(400, error));
+  Result<DbPath> path = DbPath::parse(rest.substr(0, rest.size() - kSuffix.size()), true);
+  if (!path) return exchange->reply(Response::error(400, path.error()));
 
   const std::string* token = request.queryValue("auth");
   const auto caller = token ? accounts_.verify(*token) : std::nullopt;
@@ -61,8 +61,9 @@ void RtdbHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange
       if (call.path.size() + 1 > kMaxDbDepth) {
         return call.exchange->reply(Response::error(400, "Invalid path: deeper than 32 levels"));
       }
-      const DbPath child = call.path.child(pushIds_.next(clock_->nowMs()));
-      return put(call, child, true);
+      Result<std::string> name = pushIds_.next(clock_->nowMs());
+      if (!name) return call.exchange->reply(internalError("new child name: " + name.error()));
+      return put(call, call.path.child(std::move(*name)), true);
     }
     case Method::Patch:
       return patch(call);
@@ -113,19 +114,13 @@ std::optional<Json> RtdbHttp::writeBody(Call& call) {
   return body;
 }
 
-std::optional<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instance instance,
-                                           std::string& error) const {
-  if (at.byteLength() > kMaxDbPathBytes) {
-    error = "Invalid path: longer than 768 bytes";
-    return std::nullopt;
-  }
-  if (auto bad = resolveServerValues(value, db_.tree(instance).valueAt(at), clock_->nowMs())) {
-    error = "Invalid data: " + *bad;
-    return std::nullopt;
-  }
-  if (auto bad = checkWireValue(value, at.size())) {
-    error = "Invalid data: " + *bad;
-    return std::nullopt;
+Result<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instance instance) const {
+  if (at.byteLength() > kMaxDbPathBytes) return failure("Invalid path: longer than 768 bytes");
+  const Status resolved =
+      resolveServerValues(value, db_.tree(instance).valueAt(at), clock_->nowMs());
+  if (!resolved) return failure("Invalid data: " + resolved.error());
+  if (Status valid = checkWireValue(value, at.size()); !valid) {
+    return failure("Invalid data: " + valid.error());
   }
   return toStoredForm(value);
 }
@@ -151,9 +146,8 @@ bool RtdbHttp::admitWrites(Call& call, const std::vector<RealtimeDatabase::Write
 void RtdbHttp::put(Call& call, const DbPath& at, bool answerName) {
   auto body = writeBody(call);
   if (!body) return;
-  std::string error;
-  auto stored = prepareValue(std::move(*body), at, call.instance, error);
-  if (!stored) return call.exchange->reply(Response::error(400, error));
+  Result<Json> stored = prepareValue(std::move(*body), at, call.instance);
+  if (!stored) return call.exchange->reply(Response::error(400, stored.error()));
   const Json echo = answerName ? Json{{"name", at[at.size() - 1]}} : toWireForm(*stored);
   std::vector<RealtimeDatabase::Write> writes;
   writes.push_back({at, std::move(*stored)});
@@ -170,18 +164,17 @@ void RtdbHttp::patch(Call& call) {
   std::vector<DbPath> paths;
   Json echo = Json::object();
   for (auto& [key, value] : body->items()) {
-    std::string error;
-    const auto relative = DbPath::parse(key, false, &error);
-    if (!relative || relative->isRoot()) {
-      return call.exchange->reply(
-          Response::error(400, relative ? "Invalid data: empty key in update" : error));
+    const Result<DbPath> relative = DbPath::parse(key, false);
+    if (!relative) return call.exchange->reply(Response::error(400, relative.error()));
+    if (relative->isRoot()) {
+      return call.exchange->reply(Response::error(400, "Invalid data: empty key in update"));
     }
     const DbPath at = call.path.joined(*relative);
     if (at.size() > kMaxDbDepth) {
       return call.exchange->reply(Response::error(400, "Invalid path: deeper than 32 levels"));
     }
-    auto stored = prepareValue(std::move(value), at, call.instance, error);
-    if (!stored) return call.exchange->reply(Response::error(400, error));
+    Result<Json> stored = prepareValue(std::move(value), at, call.instance);
+    if (!stored) return call.exchange->reply(Response::error(400, stored.error()));
     echo[key] = toWireForm(*stored);
     paths.push_back(at);
     writes.push_back({at, std::move(*stored)});
@@ -203,4 +196,4 @@ void RtdbHttp::remove(Call& call) {
   answer(call, Response::json(200, nullptr));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

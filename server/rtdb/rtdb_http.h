@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The database over HTTP, in the Firebase Realtime Database REST shape:
 // /db/<instance>/<path>.json with GET, PUT, PATCH, POST, DELETE, "auth", "shallow",
@@ -43,8 +43,7 @@ class RtdbHttp final : public Service {
   // Parses a write body; answers the error itself and returns nullopt when it is refused.
   std::optional<Json> writeBody(Call& call);
   // The stored form of `value` written at `at`, or the reason it is refused.
-  std::optional<Json> prepareValue(Json value, const DbPath& at, Instance instance,
-                                   std::string& error) const;
+  Result<Json> prepareValue(Json value, const DbPath& at, Instance instance) const;
   // Checks the caller may make every one of `writes` and stays within its quota; answers the
   // refusal itself and returns false otherwise.
   bool admitWrites(Call& call, const std::vector<RealtimeDatabase::Write>& writes);
@@ -59,4 +58,4 @@ class RtdbHttp final : public Service {
   PushIdGenerator pushIds_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,6 +1,6 @@
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class DatabaseRest : public ServerFixture {
@@ -165,4 +165,4 @@ TEST_F(DatabaseRest, RequestsPerTokenAreRateLimited) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

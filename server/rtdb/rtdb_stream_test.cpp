@@ -1,6 +1,6 @@
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class DatabaseStream : public ServerFixture {
@@ -128,4 +128,4 @@ TEST_F(DatabaseStream, StreamsPerUserAreLimited) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -1,6 +1,6 @@
 #include "server/rtdb/server_values.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 const Json kNull = nullptr;
@@ -11,8 +11,8 @@ const Json& childOf(const Json& current, const std::string& key) {
   return it == current.end() ? kNull : *it;
 }
 
-std::optional<std::string> increment(Json& value, const Json& amount, const Json& current) {
-  if (!amount.is_number()) return std::string("increment needs a number");
+Status increment(Json& value, const Json& amount, const Json& current) {
+  if (!amount.is_number()) return failure("increment needs a number");
   if (!current.is_number()) {
     value = amount;
   } else if (current.is_number_float() || amount.is_number_float()) {
@@ -25,38 +25,38 @@ std::optional<std::string> increment(Json& value, const Json& amount, const Json
       value = sum;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> resolveServerValues(Json& value, const Json& current,
-                                               std::int64_t nowMs) {
+Status resolveServerValues(Json& value, const Json& current, std::int64_t nowMs) {
   if (value.is_object()) {
     const auto sv = value.find(".sv");
     if (sv != value.end()) {
-      if (value.size() != 1) return std::string("\".sv\" must stand alone in its object");
+      if (value.size() != 1) return failure("\".sv\" must stand alone in its object");
       if (*sv == "timestamp") {
         value = nowMs;
-        return std::nullopt;
+        return {};
       }
       if (sv->is_object() && sv->size() == 1 && sv->contains("increment")) {
         const Json amount = (*sv)["increment"];
         return increment(value, amount, current);
       }
-      return std::string("unknown server value");
+      return failure("unknown server value");
     }
     for (auto& [key, child] : value.items()) {
-      if (auto bad = resolveServerValues(child, childOf(current, key), nowMs)) return bad;
+      if (Status resolved = resolveServerValues(child, childOf(current, key), nowMs); !resolved) {
+        return resolved;
+      }
     }
   } else if (value.is_array()) {
     for (std::size_t i = 0; i < value.size(); ++i) {
-      if (auto bad = resolveServerValues(value[i], childOf(current, std::to_string(i)), nowMs)) {
-        return bad;
-      }
+      Status resolved = resolveServerValues(value[i], childOf(current, std::to_string(i)), nowMs);
+      if (!resolved) return resolved;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "server/core/json_text.h"
+#include "server/core/result.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Replaces every {".sv": "timestamp"} in `value` by `nowMs` and every
 // {".sv": {"increment": n}} by the number found at the same place in `current` plus n (n alone
 // when that is not a number). `current` is the stored value the write replaces (may be null).
-// Returns the reason when a placeholder is malformed.
-std::optional<std::string> resolveServerValues(Json& value, const Json& current,
-                                               std::int64_t nowMs);
+// Fails with the reason when a placeholder is malformed.
+Status resolveServerValues(Json& value, const Json& current, std::int64_t nowMs);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

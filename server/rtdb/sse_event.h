@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // One Server-Sent Events message: "event: NAME\ndata: JSON\n\n".
 inline std::shared_ptr<const std::string> sseEvent(std::string_view name, const Json& data) {
@@ -21,4 +21,4 @@ inline std::shared_ptr<const std::string> sseChange(std::string_view name, const
   return sseEvent(name, Json{{"path", path}, {"data", data}});
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

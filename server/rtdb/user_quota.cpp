@@ -1,6 +1,6 @@
 #include "server/rtdb/user_quota.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 bool fitsUserQuota(const DataTree& main, const std::string& uid,
                    const std::vector<RealtimeDatabase::Write>& writes) {
@@ -13,4 +13,4 @@ bool fitsUserQuota(const DataTree& main, const std::string& uid,
   return toText(record.root()).size() <= kMaxUserRecordBytes;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The most a user may keep under "Users/<uid>", counted as the JSON text of the record. The
 // record holds a few short fields; the quota leaves room to spare while keeping the database
@@ -16,4 +16,4 @@ inline constexpr std::size_t kMaxUserRecordBytes = 64 * 1024;
 bool fitsUserQuota(const DataTree& main, const std::string& uid,
                    const std::vector<RealtimeDatabase::Write>& writes);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

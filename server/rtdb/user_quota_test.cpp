@@ -1,7 +1,7 @@
 #include "server/rtdb/user_quota.h"
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 class UserQuota : public ServerFixture {
@@ -62,4 +62,4 @@ TEST_F(UserQuota, TheRecordMayGrowToTheQuotaAndNoFurther) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 void saveUser(DurableWriter& writer, const ScoreUser& u) {
   writer.write([u](Sqlite& db) {
-    db.prepare(
+    return db.prepare(
           "INSERT OR REPLACE INTO score_user (user_id, app_id, device_id, google_id, user_name,"
           " user_city, photo_url, owner_uid) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
         .bind(1, u.userId)
@@ -24,38 +24,46 @@ void saveUser(DurableWriter& writer, const ScoreUser& u) {
 
 }  // namespace
 
-void ScoreBoard::createSchema(Sqlite& db) {
-  db.exec(
+Status ScoreBoard::createSchema(Sqlite& db) {
+  const Status users = db.exec(
       "CREATE TABLE IF NOT EXISTS score_user (user_id INTEGER PRIMARY KEY, app_id INTEGER NOT NULL,"
       " device_id TEXT NOT NULL, google_id TEXT NOT NULL, user_name TEXT NOT NULL,"
       " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, owner_uid TEXT NOT NULL DEFAULT '',"
       " UNIQUE (app_id, device_id))");
+  if (!users) return users;
   // Databases made before accounts were bound lack the owner; their accounts start unbound.
-  Statement& owner =
-      db.prepare("SELECT COUNT(*) FROM pragma_table_info('score_user') WHERE name = 'owner_uid'");
-  const bool hasOwner = owner.step() && owner.integer(0) > 0;
-  owner.reset();
-  if (!hasOwner) db.exec("ALTER TABLE score_user ADD COLUMN owner_uid TEXT NOT NULL DEFAULT ''");
-  db.exec(
+  bool hasOwner = false;
+  const Status looked =
+      db.prepare("SELECT COUNT(*) FROM pragma_table_info('score_user') WHERE name = 'owner_uid'")
+          .forEachRow([&](const Statement& row) { hasOwner = row.integer(0) > 0; });
+  if (!looked) return looked;
+  if (!hasOwner) {
+    const Status added =
+        db.exec("ALTER TABLE score_user ADD COLUMN owner_uid TEXT NOT NULL DEFAULT ''");
+    if (!added) return added;
+  }
+  return db.exec(
       "CREATE TABLE IF NOT EXISTS score_points (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL,"
       " points INTEGER NOT NULL, time_ms INTEGER NOT NULL)");
 }
 
-void ScoreBoard::load(Sqlite& db) {
-  Statement& users = db.prepare(
-      "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url, owner_uid"
-      " FROM score_user");
-  while (users.step()) {
-    ScoreUser u{users.integer(0), users.integer(1), users.text(2), users.text(3),
-                users.text(4),    users.text(5),    users.text(6), users.text(7)};
-    byDevice_[{u.appId, u.deviceId}] = u.userId;
-    nextUserId_ = std::max(nextUserId_, u.userId + 1);
-    users_[u.userId] = std::move(u);
-  }
-  users.reset();
-  Statement& points = db.prepare("SELECT user_id, points, time_ms FROM score_points ORDER BY id");
-  while (points.step()) count(points.integer(0), points.integer(1), points.integer(2));
-  points.reset();
+Status ScoreBoard::load(Sqlite& db) {
+  const Status users =
+      db.prepare(
+            "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url,"
+            " owner_uid FROM score_user")
+          .forEachRow([this](const Statement& row) {
+            ScoreUser u{row.integer(0), row.integer(1), row.text(2), row.text(3),
+                        row.text(4),    row.text(5),    row.text(6), row.text(7)};
+            byDevice_[{u.appId, u.deviceId}] = u.userId;
+            nextUserId_ = std::max(nextUserId_, u.userId + 1);
+            users_[u.userId] = std::move(u);
+          });
+  if (!users) return users;
+  return db.prepare("SELECT user_id, points, time_ms FROM score_points ORDER BY id")
+      .forEachRow([this](const Statement& row) {
+        count(row.integer(0), row.integer(1), row.integer(2));
+      });
 }
 
 const ScoreUser* ScoreBoard::login(const ScoreUser& fields) {
@@ -87,7 +95,7 @@ const ScoreUser* ScoreBoard::user(std::int64_t userId) const {
 void ScoreBoard::addPoints(std::int64_t userId, std::int64_t points, std::int64_t atMs) {
   count(userId, points, atMs);
   writer_.write([userId, points, atMs](Sqlite& db) {
-    db.prepare("INSERT INTO score_points (user_id, points, time_ms) VALUES (?1, ?2, ?3)")
+    return db.prepare("INSERT INTO score_points (user_id, points, time_ms) VALUES (?1, ?2, ?3)")
         .bind(1, userId)
         .bind(2, points)
         .bind(3, atMs)
@@ -131,4 +139,4 @@ std::vector<ScoreBoard::Row> ScoreBoard::ranking(ScorePeriod period, const std::
   return rows;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

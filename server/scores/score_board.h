@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct ScoreUser {
   std::int64_t userId = 0;
@@ -37,8 +37,8 @@ class ScoreBoard {
 
   explicit ScoreBoard(DurableWriter& writer) : writer_(writer) {}
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   // The account of (appId, deviceId), made at the first login and bound to fields.ownerUid;
   // name, city and ids are updated. An account that has no owner yet is bound to this one.
@@ -65,4 +65,4 @@ class ScoreBoard {
   std::int64_t nextUserId_ = 1;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -2,7 +2,7 @@
 
 #include "server/core/time_text.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::optional<ScorePeriod> scorePeriodNamed(std::string_view name) {
   if (name == "WEEK") return ScorePeriod::Week;
@@ -29,4 +29,4 @@ std::string scorePeriodKey(ScorePeriod period, std::int64_t ms) {
   return "T";
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

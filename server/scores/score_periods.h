@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Ranking periods: the ISO week (from Monday 00:00 UTC), the calendar month (UTC), all time.
 enum class ScorePeriod { Week, Month, Total };
@@ -15,4 +15,4 @@ std::optional<ScorePeriod> scorePeriodNamed(std::string_view name);  // "WEEK", 
 // The key of the period of `period` kind that holds `ms`; equal keys mean the same period.
 std::string scorePeriodKey(ScorePeriod period, std::int64_t ms);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

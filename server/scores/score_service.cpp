@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::string_view kPrefix = "/scoreapi2/service/scoreapi/";
@@ -202,4 +202,4 @@ void ScoreService::getTopScore(const Json& body, const Identity& caller,
   answer(std::move(exchange), std::move(reply));
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -7,7 +7,7 @@
 #include "server/scores/score_board.h"
 #include "server/scores/score_signature.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The score service: POST /scoreapi2/service/scoreapi/userLogin, /addScore, /getTopScore with
 // signed JSON bodies, each from a signed-in player: "Authorization: Bearer <id token>". A player
@@ -49,4 +49,4 @@ class ScoreService final : public Service {
   std::shared_ptr<const Clock> clock_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

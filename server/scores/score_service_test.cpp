@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <map>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 constexpr std::int64_t kAppId = 63476765;
@@ -332,18 +332,23 @@ TEST_F(ScoreApi, AnAccountFromBeforeBindingIsBoundAtItsOwnersNextLogin) {
   const TestUser& stranger = player("stranger");
   stopServer();
   {
-    Sqlite db(dataDir_ / "quorvel.sqlite");  // the server's database file
-    db.exec("DROP TABLE score_user");
-    db.exec(
+    auto opened = Sqlite::open(dataDir_ / "quorvel.sqlite");  // the server's database file
+    ASSERT_TRUE(opened) << opened.error();
+    Sqlite& db = **opened;
+    ASSERT_TRUE(db.exec("DROP TABLE score_user").ok());
+    ASSERT_TRUE(db.exec(
         "CREATE TABLE score_user (user_id INTEGER PRIMARY KEY, app_id INTEGER NOT NULL,"
         " device_id TEXT NOT NULL, google_id TEXT NOT NULL, user_name TEXT NOT NULL,"
-        " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, UNIQUE (app_id, device_id))");
-    db.exec("INSERT INTO score_user VALUES (7, " + std::to_string(kAppId) + ", '" + old.uid +
-            "', '" + old.uid + "', 'old name', 'FR', '')");
-    db.exec("INSERT INTO score_user VALUES (8, " + std::to_string(kAppId) +
-            ", 'made-up device', 'made-up device', 'other', 'FR', '')");
-    db.exec("INSERT INTO score_points (user_id, points, time_ms) VALUES (7, 30, " +
-            std::to_string(kStartMs) + "), (8, 20, " + std::to_string(kStartMs) + ")");
+        " user_city TEXT NOT NULL, photo_url TEXT NOT NULL, UNIQUE (app_id, device_id))").ok());
+    ASSERT_TRUE(db.exec("INSERT INTO score_user VALUES (7, " + std::to_string(kAppId) + ", '" +
+                        old.uid + "', '" + old.uid + "', 'old name', 'FR', '')")
+                    .ok());
+    ASSERT_TRUE(db.exec("INSERT INTO score_user VALUES (8, " + std::to_string(kAppId) +
+                        ", 'made-up device', 'made-up device', 'other', 'FR', '')")
+                    .ok());
+    ASSERT_TRUE(db.exec("INSERT INTO score_points (user_id, points, time_ms) VALUES (7, 30, " +
+                        std::to_string(kStartMs) + "), (8, 20, " + std::to_string(kStartMs) + ")")
+                    .ok());
   }
   startServer();
   EXPECT_EQ(addScore(old, 7, 5), 7) << "unbound until its owner logs in";
@@ -369,4 +374,4 @@ TEST_F(ScoreApi, AnAccountFromBeforeBindingIsBoundAtItsOwnersNextLogin) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

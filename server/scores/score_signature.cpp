@@ -4,7 +4,7 @@
 #include "server/core/digest.h"
 #include "server/core/time_text.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 constexpr std::int64_t kUtcPlus4Ms = 4 * 3600 * 1000;
@@ -58,15 +58,14 @@ bool scoreHashMatches(std::string_view uuid, std::string_view secret, std::strin
   return constantTimeEqual(qv::scoreHash(uuid, secret), hash);
 }
 
-void ScoreSignatures::createSchema(Sqlite& db) {
-  db.exec(
+Status ScoreSignatures::createSchema(Sqlite& db) {
+  return db.exec(
       "CREATE TABLE IF NOT EXISTS score_uuid (uuid TEXT PRIMARY KEY, time_ms INTEGER NOT NULL)");
 }
 
-void ScoreSignatures::load(Sqlite& db) {
-  Statement& rows = db.prepare("SELECT uuid, time_ms FROM score_uuid");
-  while (rows.step()) seen_[rows.text(0)] = rows.integer(1);
-  rows.reset();
+Status ScoreSignatures::load(Sqlite& db) {
+  return db.prepare("SELECT uuid, time_ms FROM score_uuid")
+      .forEachRow([this](const Statement& row) { seen_[row.text(0)] = row.integer(1); });
 }
 
 SignatureVerdict ScoreSignatures::check(const std::string& uuid, const std::string& hash,
@@ -76,7 +75,7 @@ SignatureVerdict ScoreSignatures::check(const std::string& uuid, const std::stri
   if (*time > nowMs + kWindowMs || *time < nowMs - kWindowMs) return SignatureVerdict::OutOfWindow;
   if (!seen_.emplace(uuid, *time).second) return SignatureVerdict::Replayed;
   writer_.write([uuid, t = *time](Sqlite& db) {
-    db.prepare("INSERT OR IGNORE INTO score_uuid (uuid, time_ms) VALUES (?1, ?2)")
+    return db.prepare("INSERT OR IGNORE INTO score_uuid (uuid, time_ms) VALUES (?1, ?2)")
         .bind(1, uuid)
         .bind(2, t)
         .run();
@@ -89,8 +88,8 @@ void ScoreSignatures::prune(std::int64_t nowMs) {
   const auto removed = std::erase_if(seen_, [&](const auto& e) { return e.second < before; });
   if (removed == 0) return;
   writer_.write([before](Sqlite& db) {
-    db.prepare("DELETE FROM score_uuid WHERE time_ms < ?1").bind(1, before).run();
+    return db.prepare("DELETE FROM score_uuid WHERE time_ms < ?1").bind(1, before).run();
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // The time of a score uuid in UTC milliseconds. A uuid is the time in UTC+4 as 14 digits
 // (year, month, day, hour, minute, second), "-", then 32 characters of a-z, "ñ" and 0-9.
@@ -27,8 +27,8 @@ class ScoreSignatures {
   ScoreSignatures(DurableWriter& writer, std::string secret)
       : writer_(writer), secret_(std::move(secret)) {}
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   // A valid uuid is remembered at once.
   SignatureVerdict check(const std::string& uuid, const std::string& hash, std::int64_t nowMs);
@@ -41,4 +41,4 @@ class ScoreSignatures {
   std::unordered_map<std::string, std::int64_t> seen_;  // uuid -> its time
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

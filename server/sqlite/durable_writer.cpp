@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace quorvel::server {
+namespace qv::server {
 
 DurableWriter::DurableWriter(Sqlite& db, boost::asio::any_io_executor completions,
                              std::function<void(const std::string&)> onFatal)
@@ -48,22 +48,37 @@ void DurableWriter::whenDurable(Done done) {
 
 bool DurableWriter::commit(std::vector<Op>& ops) {
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    try {
-      db_.exec("BEGIN IMMEDIATE");
-      for (auto& op : ops) op(db_);
-      db_.exec("COMMIT");
-      return true;
-    } catch (const std::exception& e) {
-      logLine(std::string("storage: commit failed (attempt ") + std::to_string(attempt) +
-              "): " + e.what());
-      try {
-        db_.exec("ROLLBACK");
-      } catch (const SqliteError&) {
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
-    }
+    const Status committed = commitOnce(ops);
+    if (committed) return true;
+    logLine("storage: commit failed (attempt " + std::to_string(attempt) +
+            "): " + committed.error());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
   }
   return false;
+}
+
+Status DurableWriter::commitOnce(std::vector<Op>& ops) {
+  if (Status begun = db_.exec("BEGIN IMMEDIATE"); !begun) return begun;
+  Status status;
+  for (auto& op : ops) {
+    status = runOp(op);
+    if (!status) break;
+  }
+  if (status) status = db_.exec("COMMIT");
+  // Nothing of a failed batch may stay half-applied for the next attempt; a rollback that fails
+  // shows at that attempt's BEGIN, which then fails in turn.
+  if (!status) (void)db_.exec("ROLLBACK");
+  return status;
+}
+
+Status DurableWriter::runOp(Op& op) {
+  // Writes report their failures in their Status; this net is for what a library or an
+  // allocation may still throw, which must not end the writer thread.
+  try {
+    return op(db_);
+  } catch (const std::exception& e) {
+    return failure(e.what());
+  }
 }
 
 void DurableWriter::run() {
@@ -102,4 +117,4 @@ void DurableWriter::run() {
   }
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

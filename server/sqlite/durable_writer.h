@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // Group commit: writes submitted from the data strand collect into a batch that a thread of its
 // own commits in one transaction; what waits on the batch (replies, stream events) runs on the
@@ -19,7 +19,8 @@ namespace quorvel::server {
 // and a burst of writes costs one disk flush.
 class DurableWriter {
  public:
-  using Op = std::function<void(Sqlite&)>;
+  // One write inside the batch's transaction; a failure rolls the whole batch back.
+  using Op = std::function<Status(Sqlite&)>;
   using Done = std::function<void()>;
 
   // `onFatal` is called (from the writer thread) when a batch cannot be committed; the server
@@ -46,6 +47,8 @@ class DurableWriter {
 
   void run();
   bool commit(std::vector<Op>& ops);
+  Status commitOnce(std::vector<Op>& ops);
+  Status runOp(Op& op);
 
   Sqlite& db_;
   boost::asio::any_io_executor completions_;
@@ -60,4 +63,4 @@ class DurableWriter {
   std::thread thread_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

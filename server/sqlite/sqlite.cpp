@@ -1,65 +1,87 @@
 #include "server/sqlite/sqlite.h"
 
-namespace quorvel::server {
-namespace {
-
-[[noreturn]] void fail(sqlite3* db, std::string_view what) {
-  throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
-}
-
-}  // namespace
+namespace qv::server {
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
-      SQLITE_OK) {
-    fail(db, "prepare");
+  const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  if (rc != SQLITE_OK) {
+    noteFailure(rc, "prepare");
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
   }
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
+void Statement::noteFailure(int rc, std::string_view what) {
+  if (failure_) return;
+  failure_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+}
+
 Statement& Statement::bind(int index, std::string_view text) {
-  if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                        SQLITE_TRANSIENT) != SQLITE_OK) {
-    fail(db_, "bind");
-  }
+  if (!stmt_) return *this;
+  const int rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) noteFailure(rc, "bind");
   return *this;
 }
 
 Statement& Statement::bind(int index, std::int64_t value) {
-  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail(db_, "bind");
+  if (!stmt_) return *this;
+  const int rc = sqlite3_bind_int64(stmt_, index, value);
+  if (rc != SQLITE_OK) noteFailure(rc, "bind");
   return *this;
 }
 
 Statement& Statement::bindBlob(int index, std::string_view bytes) {
-  if (sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
-                        SQLITE_TRANSIENT) != SQLITE_OK) {
-    fail(db_, "bind");
-  }
+  if (!stmt_) return *this;
+  const int rc = sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) noteFailure(rc, "bind");
   return *this;
 }
 
 Statement& Statement::bindNull(int index) {
-  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail(db_, "bind");
+  if (!stmt_) return *this;
+  const int rc = sqlite3_bind_null(stmt_, index);
+  if (rc != SQLITE_OK) noteFailure(rc, "bind");
   return *this;
 }
 
-bool Statement::step() {
+Result<bool> Statement::step() {
+  if (failure_) return failure(*failure_);
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  fail(db_, "step");
+  noteFailure(rc, "step");
+  return failure(*failure_);
 }
 
-void Statement::run() {
-  while (step()) {
+Status Statement::run() {
+  return forEachRow([](const Statement&) {});
+}
+
+Status Statement::forEachRow(const std::function<void(const Statement&)>& row) {
+  for (;;) {
+    const Result<bool> more = step();
+    if (!more) {
+      Failure failed = more.failed();
+      reset();
+      return failed;
+    }
+    if (!*more) break;
+    row(*this);
   }
   reset();
+  return {};
 }
 
 void Statement::reset() {
+  // A failure to prepare stays; one from binding or stepping belongs to the use that ends here.
+  if (!stmt_) return;
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
+  failure_.reset();
 }
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -74,19 +96,22 @@ bool Statement::isNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-Sqlite::Sqlite(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_,
+Result<std::unique_ptr<Sqlite>> Sqlite::open(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
-    const std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw SqliteError("open " + file.string() + ": " + message);
+    const std::string message = db ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close(db);
+    return failure("open " + file.string() + ": " + message);
   }
-  sqlite3_busy_timeout(db_, 5000);
-  exec("PRAGMA journal_mode=WAL");
-  exec("PRAGMA synchronous=FULL");
-  exec("PRAGMA foreign_keys=ON");
+  std::unique_ptr<Sqlite> opened(new Sqlite(db));
+  sqlite3_busy_timeout(db, 5000);
+  for (const char* pragma :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+    if (Status s = opened->exec(pragma); !s) return failure(file.string() + ": " + s.error());
+  }
+  return opened;
 }
 
 Sqlite::~Sqlite() {
@@ -94,17 +119,20 @@ Sqlite::~Sqlite() {
   sqlite3_close(db_);
 }
 
-void Sqlite::exec(std::string_view sql) {
+Status Sqlite::exec(std::string_view sql) {
   char* error = nullptr;
   const std::string text(sql);
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string message = error ? error : "exec failed";
     sqlite3_free(error);
-    throw SqliteError(message);
+    return failure(message);
   }
+  return {};
 }
 
 Statement& Sqlite::prepare(const std::string& sql) {
+  // The texts are the program's own, so one that fails to prepare stays failed: it is kept like
+  // the others and goes on reporting why.
   auto it = cache_.find(sql);
   if (it == cache_.end()) {
     it = cache_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
@@ -114,4 +142,4 @@ Statement& Sqlite::prepare(const std::string& sql) {
   return *it->second;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

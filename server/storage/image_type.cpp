@@ -1,6 +1,6 @@
 #include "server/storage/image_type.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 std::optional<std::string> imageContentType(std::string_view bytes) {
   static constexpr std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
@@ -10,4 +10,4 @@ std::optional<std::string> imageContentType(std::string_view bytes) {
   return std::nullopt;
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server {
+namespace qv::server {
 
 // "image/png" or "image/jpeg" when the bytes start like one; nullopt for anything else.
 std::optional<std::string> imageContentType(std::string_view bytes);
 
-}  // namespace quorvel::server
+}  // namespace qv::server

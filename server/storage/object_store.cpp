@@ -8,7 +8,7 @@
 
 #include <openssl/evp.h>
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 std::string md5Base64(std::string_view data) {
@@ -18,8 +18,10 @@ std::string md5Base64(std::string_view data) {
   return base64Encode(std::string_view(reinterpret_cast<const char*>(out), n));
 }
 
-std::string newToken() {
-  const std::string hex = sha256Hex(randomBytes(32)).substr(0, 32);
+Result<std::string> newToken() {
+  const Result<std::string> bytes = randomBytes(32);
+  if (!bytes) return bytes.failed();
+  const std::string hex = sha256Hex(*bytes).substr(0, 32);
   return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
          hex.substr(16, 4) + "-" + hex.substr(20, 12);
 }
@@ -29,24 +31,23 @@ std::string newToken() {
 ObjectStore::ObjectStore(DurableWriter& writer, std::filesystem::path folder)
     : writer_(writer), folder_(std::move(folder)) {}
 
-void ObjectStore::createSchema(Sqlite& db) {
-  db.exec(
+Status ObjectStore::createSchema(Sqlite& db) {
+  return db.exec(
       "CREATE TABLE IF NOT EXISTS storage_object ("
       " name TEXT PRIMARY KEY, file TEXT NOT NULL, content_type TEXT NOT NULL,"
       " size INTEGER NOT NULL, md5 TEXT NOT NULL, token TEXT NOT NULL,"
       " generation INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL)");
 }
 
-void ObjectStore::load(Sqlite& db) {
-  Statement& rows = db.prepare(
-      "SELECT name, file, content_type, size, md5, token, generation, created_ms, updated_ms"
-      " FROM storage_object");
-  while (rows.step()) {
-    StoredObject o{rows.text(0), rows.text(1),    rows.text(2),    rows.integer(3), rows.text(4),
-                   rows.text(5), rows.integer(6), rows.integer(7), rows.integer(8)};
-    objects_[o.name] = std::move(o);
-  }
-  rows.reset();
+Status ObjectStore::load(Sqlite& db) {
+  return db.prepare(
+             "SELECT name, file, content_type, size, md5, token, generation, created_ms,"
+             " updated_ms FROM storage_object")
+      .forEachRow([this](const Statement& row) {
+        StoredObject o{row.text(0), row.text(1),    row.text(2),    row.integer(3), row.text(4),
+                       row.text(5), row.integer(6), row.integer(7), row.integer(8)};
+        objects_[o.name] = std::move(o);
+      });
 }
 
 const StoredObject* ObjectStore::find(const std::string& name) const {
@@ -54,23 +55,27 @@ const StoredObject* ObjectStore::find(const std::string& name) const {
   return it == objects_.end() ? nullptr : &it->second;
 }
 
-const StoredObject& ObjectStore::put(const std::string& name, std::string bytes,
-                                     const std::string& contentType, std::int64_t nowMs) {
-  StoredObject& o = objects_[name];
-  if (o.name.empty()) {
-    o.name = name;
-    o.file = sha256Hex(name).substr(0, 40);
-    o.downloadToken = newToken();
-    o.createdMs = nowMs;
+Result<const StoredObject*> ObjectStore::put(const std::string& name, std::string bytes,
+                                             const std::string& contentType,
+                                             std::int64_t nowMs) {
+  if (!objects_.count(name)) {
+    Result<std::string> token = newToken();
+    if (!token) return token.failed();
+    StoredObject& fresh = objects_[name];
+    fresh.name = name;
+    fresh.file = sha256Hex(name).substr(0, 40);
+    fresh.downloadToken = std::move(*token);
+    fresh.createdMs = nowMs;
   }
+  StoredObject& o = objects_[name];
   o.contentType = contentType;
   o.size = static_cast<std::int64_t>(bytes.size());
   o.md5Base64 = md5Base64(bytes);
   o.generation = std::max(o.generation + 1, nowMs * 1000);
   o.updatedMs = nowMs;
   writer_.write([path = folder_ / o.file, bytes = std::move(bytes), o](Sqlite& db) {
-    if (!writeFileDurably(path, bytes)) throw SqliteError("cannot write " + path.string());
-    db.prepare(
+    if (Status written = writeFileDurably(path, bytes); !written) return written;
+    return db.prepare(
           "INSERT OR REPLACE INTO storage_object (name, file, content_type, size, md5, token,"
           " generation, created_ms, updated_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
         .bind(1, o.name)
@@ -84,7 +89,7 @@ const StoredObject& ObjectStore::put(const std::string& name, std::string bytes,
         .bind(9, o.updatedMs)
         .run();
   });
-  return o;
+  return &o;
 }
 
 std::optional<std::string> ObjectStore::readBytes(const StoredObject& object) const {
@@ -108,4 +113,4 @@ Json ObjectStore::metadata(const StoredObject& o, const std::string& bucket) {
               {"downloadTokens", o.downloadToken}};
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

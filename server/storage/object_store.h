@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace quorvel::server {
+namespace qv::server {
 
 struct StoredObject {
   std::string name;
@@ -28,13 +28,14 @@ class ObjectStore {
  public:
   ObjectStore(DurableWriter& writer, std::filesystem::path folder);
 
-  static void createSchema(Sqlite& db);
-  void load(Sqlite& db);
+  static Status createSchema(Sqlite& db);
+  Status load(Sqlite& db);
 
   const StoredObject* find(const std::string& name) const;
-  // Stores `bytes` under `name`; durable once the writer says so.
-  const StoredObject& put(const std::string& name, std::string bytes,
-                          const std::string& contentType, std::int64_t nowMs);
+  // Stores `bytes` under `name`; durable once the writer says so. Fails only when a new
+  // object's download token cannot be made.
+  Result<const StoredObject*> put(const std::string& name, std::string bytes,
+                                  const std::string& contentType, std::int64_t nowMs);
   std::optional<std::string> readBytes(const StoredObject& object) const;
 
   // The metadata document of an object, in the storage REST shape.
@@ -46,4 +47,4 @@ class ObjectStore {
   std::unordered_map<std::string, StoredObject> objects_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -1,10 +1,11 @@
 #include "server/storage/storage_http.h"
 
 #include "server/core/digest.h"
+#include "server/http/internal_error.h"
 #include "server/http/url.h"
 #include "server/storage/image_type.h"
 
-namespace quorvel::server {
+namespace qv::server {
 namespace {
 
 const std::string kBucket = "quorvel";
@@ -63,8 +64,10 @@ void StorageHttp::upload(const Request& request, const Identity& caller,
   }
   const auto contentType = imageContentType(request.body);
   if (!contentType) return exchange->reply(storageError(400, "Only PNG and JPEG pictures"));
-  const StoredObject& object = objects_.put(*name, request.body, *contentType, clock_->nowMs());
-  Response reply = Response::json(200, ObjectStore::metadata(object, kBucket));
+  const Result<const StoredObject*> object =
+      objects_.put(*name, request.body, *contentType, clock_->nowMs());
+  if (!object) return exchange->reply(internalError("upload: " + object.error()));
+  Response reply = Response::json(200, ObjectStore::metadata(**object, kBucket));
   writer_.whenDurable([exchange, reply = std::move(reply)]() mutable {
     exchange->reply(std::move(reply));
   });
@@ -100,4 +103,4 @@ void StorageHttp::get(const Request& request, const std::optional<Identity>& cal
   });
 }
 
-}  // namespace quorvel::server
+}  // namespace qv::server

@@ -6,7 +6,7 @@
 #include "server/http/service.h"
 #include "server/storage/object_store.h"
 
-namespace quorvel::server {
+namespace qv::server {
 
 // File storage in the Firebase Cloud Storage REST shape, bucket "quorvel":
 // POST /storage/v0/b/quorvel/o?name=N&uploadType=media (raw body) uploads; GET
@@ -37,4 +37,4 @@ class StorageHttp final : public Service {
   std::shared_ptr<const Clock> clock_;
 };
 
-}  // namespace quorvel::server
+}  // namespace qv::server

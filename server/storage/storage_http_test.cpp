@@ -1,6 +1,6 @@
 #include "server/testing/server_fixture.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "picture-bytes";
@@ -89,4 +89,4 @@ TEST_F(Storage, PicturesSurviveARestart) {
 }
 
 }  // namespace
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -128,4 +128,4 @@ std::string bodyOf(const std::string& reply) {
   return end == std::string::npos ? "" : reply.substr(end + 4);
 }
 
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 
 // A plain TCP connection to a server on loopback, for requests written by hand and for
 // connections that are only held open. Every loopback address reaches the server, so a source
@@ -42,4 +42,4 @@ int statusOf(const std::string& reply);
 // The body of a reply (after its header).
 std::string bodyOf(const std::string& reply);
 
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -2,11 +2,11 @@
 
 #include "server/core/random.h"
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 
 void ServerFixture::SetUp() {
   dataDir_ = std::filesystem::temp_directory_path() /
-             ("qv-server-test-" + std::to_string(randomNumber() % 1000000000));
+             ("qv-server-test-" + std::to_string(randomNumber().value() % 1000000000));
   clock_ = std::make_shared<ManualClock>(kStartMs);
   settings_.scoreSecret = kScoreSecret;
   settings_.requestsPerSecond = 100000;
@@ -26,9 +26,9 @@ void ServerFixture::startServer() {
   options.dataDir = dataDir_;
   options.settings = settings_;
   options.clock = clock_;
-  std::string error;
-  server_ = EmbeddedServer::start(options, &error);
-  ASSERT_TRUE(server_) << error;
+  auto started = EmbeddedServer::start(options);
+  ASSERT_TRUE(started) << started.error();
+  server_ = std::move(*started);
 }
 
 void ServerFixture::stopServer() { server_.reset(); }
@@ -95,4 +95,4 @@ std::string ServerFixture::startGame(const std::vector<TestUser>& players, std::
   return room;
 }
 
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

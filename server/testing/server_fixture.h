@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 
 struct TestUser {
   std::string uid;
@@ -59,4 +59,4 @@ class ServerFixture : public ::testing::Test {
   Settings settings_;
 };
 
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

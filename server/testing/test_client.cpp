@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 #include <sys/socket.h>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 namespace {
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t n, void* out) {
@@ -173,4 +173,4 @@ std::string EventStream::contentType() const {
   return contentType_;
 }
 
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace quorvel::server::testing {
+namespace qv::server::testing {
 
 using Json = nlohmann::json;
 
@@ -67,4 +67,4 @@ class EventStream {
   std::thread thread_;
 };
 
-}  // namespace quorvel::server::testing
+}  // namespace qv::server::testing
