@@ -19,6 +19,7 @@
 #include "game/ui/screen_names.h"
 #include "game/profile/game_init.h"
 #include "game/settings.h"
+#include "game/window_size.h"
 
 namespace qv::game {
 namespace {
@@ -31,7 +32,34 @@ GameOptions optionsFor(const CommandLine& line) {
   o.dataDir = line.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(line.dataDir);
   o.seed = line.seed;
   o.settings = loadSettings(o.dataDir, line.server);
+  // The headless picture keeps its fixed default unless asked for, so that runs compare.
+  std::optional<WindowSize> size = line.size;
+  if (!size && !line.headless) size = WindowSize_fromSettings(o.settings);
+  if (size) {
+    o.windowWidth = size->width;
+    o.windowHeight = size->height;
+  }
   return o;
+}
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// With no display a window would open nowhere; a video driver named outright is the caller's
+// choice (the dummy one of the tests, a frame buffer).
+bool noDisplay() { return !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER"); }
+
+constexpr const char* kNoWindowLine =
+    "quorvel: there is no display to open a window on; run with --headless --frames N instead\n";
+
+// The next start opens the window at the size it was left at (out of full screen).
+void rememberWindowSize(Game& game) {
+  const Canvas& canvas = game.canvas();
+  const WindowSize last{canvas.windowedWidth(), canvas.windowedHeight()};
+  if (WindowSize_fromSettings(game.settings()) == last) return;
+  WindowSize_remember(game.files(), last);
 }
 
 void registerFonts(Game& game) {
@@ -46,12 +74,20 @@ void registerFonts(Game& game) {
 int runClient(const CommandLine& line) {
   // A run without a window makes no sound either (and asks no sound card for one).
   if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!line.headless && noDisplay()) {
+    std::fputs(kNoWindowLine, stderr);
+    return 2;
+  }
   GameOptions options = optionsFor(line);
   // Declared before the game so that it outlives the game's clients of it.
   EmbeddedServices localServices;
   localServices.startIfUnconfigured(options.settings, options.dataDir);
   Game game(options);
   Game::Scope scope(game);
+  if (!line.headless && !game.canvas().hasPixels()) {
+    std::fputs(kNoWindowLine, stderr);
+    return 2;
+  }
   registerFonts(game);
   Art_registerAll(game);
   Translator_init();
@@ -83,6 +119,7 @@ int runClient(const CommandLine& line) {
     game.run();
   }
 
+  if (!line.headless) rememberWindowSize(game);
   if (!line.screenshot.empty() && !game.canvas().saveScreenshot(line.screenshot)) {
     std::fprintf(stderr, "quorvel: could not save the screenshot to %s\n", line.screenshot.c_str());
     return 1;

@@ -4,11 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/gfx/picture_decoder.h"
 #include "engine/testing/test_support.h"
+#include "game/settings.h"
+#include "game/window_size.h"
 
 namespace qv::game {
 namespace {
@@ -58,6 +65,106 @@ TEST(Client, StartAndAutoplayRunAWholeStage) {
   EXPECT_TRUE(ended) << log;
   EXPECT_NE(log.find(R"("screen_name":"vsCPU_select")"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "dominoes_stage_save_file.dat"));
+}
+
+// The --size picture shows the screen with its proportions kept: the backdrop fills the extra room
+// at both sides, and the menu's title tile keeps its place beside the centre.
+TEST(Client, SizeSetsTheHeadlessPicture) {
+  auto dir = testing::freshFolder("app-size");
+  CommandLine line;
+  line.headless = true;
+  line.frames = 3;
+  line.dataDir = dir.string();
+  line.screenshot = (dir / "wide.png").string();
+  line.size = WindowSize{900, 700};
+  ASSERT_EQ(runClient(line), 0);
+  std::optional<Image> shot = loadPicture(line.screenshot);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 900);
+  EXPECT_EQ(shot->height(), 700);
+  for (int x : {3, 896}) {
+    const Colour felt = shot->at(x, 350);
+    EXPECT_GT(felt.g, felt.r + 30) << x;
+    EXPECT_GT(felt.g, felt.b) << x;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));  // a headless run keeps no window size
+}
+
+// The first frame already shows the felt, not the bare clear colour.
+TEST(Client, FirstFrameShowsTheBackdrop) {
+  auto dir = testing::freshFolder("app-first");
+  CommandLine line;
+  line.headless = true;
+  line.frames = 1;
+  line.dataDir = dir.string();
+  line.screenshot = (dir / "first.png").string();
+  ASSERT_EQ(runClient(line), 0);
+  std::optional<Image> shot = loadPicture(line.screenshot);
+  ASSERT_TRUE(shot);
+  for (auto [x, y] : {std::pair{10, 10}, std::pair{440, 790}, std::pair{225, 400}}) {
+    const Colour felt = shot->at(x, y);
+    EXPECT_GT(felt.g, felt.r + 30) << x << "," << y;
+  }
+}
+
+// Sets environment variables for its lifetime and puts back what was there.
+class ScopedEnvironment {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Client, NoDisplayAtAllSaysSoInOneLineAndExitsTwo) {
+  ScopedEnvironment env;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.set(name, nullptr);
+  CommandLine line;
+  line.dataDir = testing::freshFolder("app-nodisplay").string();
+  ::testing::internal::CaptureStderr();
+  const int code = runClient(line);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// A window (SDL's dummy driver) opened at --size is remembered, and the next start opens at it.
+TEST(Client, WindowRemembersItsLastSize) {
+  ScopedEnvironment env;
+  env.set("SDL_VIDEODRIVER", "dummy");
+  auto dir = testing::freshFolder("app-window");
+  CommandLine line;
+  line.frames = 2;
+  line.dataDir = dir.string();
+  line.size = WindowSize{640, 480};
+  ASSERT_EQ(runClient(line), 0);
+  EXPECT_EQ(WindowSize_fromSettings(loadSettings(dir, "")), (WindowSize{640, 480}));
+
+  line.size.reset();
+  line.screenshot = (dir / "again.png").string();
+  ASSERT_EQ(runClient(line), 0);
+  std::optional<Image> shot = loadPicture(line.screenshot);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 640);
+  EXPECT_EQ(shot->height(), 480);
 }
 
 // A settings.json nested 10,000 deep once crashed every start until it was removed.

@@ -45,7 +45,8 @@ std::string commandLineUsage() {
          "  --start vscpu:R:S      deal stage S (1-24) under rules R (0 Draw, 1 Block, 2 All Fives)\n"
          "  --autoplay             the local seat plays by itself and pop-ups are confirmed\n"
          "  --lang en|es|ru        the language of the interface\n"
-         "  --seed N               fix the random numbers\n";
+         "  --seed N               fix the random numbers\n"
+         "  --size WxH             the window's size (headless: the picture's), e.g. 900x700\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -66,6 +67,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
          line.lang = v;
          return v == "en" || v == "es" || v == "ru";
        }},
+      {"--size", [&](const std::string& v) { return (line.size = parseWindowSize(v)).has_value(); }},
       {"--seed", [&](const std::string& v) {
          return (line.seed = parseNumber<std::uint64_t>(v, 0, UINT64_MAX)).has_value();
        }},

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/window_size.h"
+
 namespace qv::game {
 
 // What the client was asked to do on its command line.
@@ -23,6 +25,8 @@ struct CommandLine {
   bool autoplay = false;
   std::string lang;
   std::optional<std::uint64_t> seed;
+  // --size WxH: the window's size, or the headless canvas's.
+  std::optional<WindowSize> size;
 };
 
 struct CommandLineResult {

@@ -8,7 +8,8 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
   auto r = parseCommandLine({"--headless", "--frames", "30000", "--start", "vscpu:2:9", "--autoplay",
                              "--data-dir", "/tmp/q", "--lang", "ru", "--screenshot", "x.png",
-                             "--server", "http://127.0.0.1:9", "--seed", "7", "--screen", "gallery"});
+                             "--server", "http://127.0.0.1:9", "--seed", "7", "--screen", "gallery",
+                             "--size", "900x700"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.line.headless);
   EXPECT_EQ(r.line.frames, 30000);
@@ -21,6 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.line.server, "http://127.0.0.1:9");
   EXPECT_EQ(r.line.seed, 7u);
   EXPECT_EQ(r.line.screen, "gallery");
+  EXPECT_EQ(r.line.size, (WindowSize{900, 700}));
 }
 
 TEST(CommandLine, ScreenshotAloneRunsOneFrame) {
@@ -33,7 +35,7 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {"--frames", "12x"},       {"--frames", "0"},      {"--start", "vscpu:3:1"},
       {"--start", "vscpu:1:25"}, {"--start", "online"},  {"--start", "vscpu:1"},
       {"--lang", "fr"},          {"--server", "ftp://x"}, {"--seed", "abc"},
-      {"--data-dir", ""},
+      {"--data-dir", ""},        {"--size", "900"},      {"--size", "0x700"},
   };
   for (const auto& args : bad) {
     auto r = parseCommandLine(args);

@@ -12,9 +12,6 @@ extern const char* const kDefaultSettingsText;
 
 namespace {
 
-// Flat keys and a list or two: far more than the settings need, small enough for any merge.
-constexpr JsonLimits kSettingsLimits{.maxBytes = 64 * 1024, .maxDepth = 8};
-
 nlohmann::json readDefaults() {
   JsonRead read = readJson(kDefaultSettingsText, kSettingsLimits);
   if (read.value && read.value->is_object()) return std::move(*read.value);

@@ -5,7 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/json_reader.h"
+
 namespace qv::game {
+
+// Flat keys and a list or two: far more than the settings need, small enough for any merge.
+inline constexpr JsonLimits kSettingsLimits{.maxBytes = 64 * 1024, .maxDepth = 8};
 
 // The build's defaults (config/settings.default.json, compiled in).
 const nlohmann::json& defaultSettings();

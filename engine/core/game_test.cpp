@@ -337,6 +337,21 @@ TEST_F(GameTest, ScriptedTapIsDownOneFrameAndUpTheNext) {
   EXPECT_DOUBLE_EQ(probe->pressedAt[3], 50 + 800);
 }
 
+TEST_F(GameTest, TapOnAGuiLayerOfOtherProportionsLandsWhereItIsDrawn) {
+  // A square GUI layer in the 450 x 800 window: scaled evenly to 450 x 450, 175 pixels down.
+  game.canvas().setGuiSize(300, 300);
+  game.canvas().setView({0, 0, 450, 800});
+  auto probe = game.create<PointerProbe>(0, 0);
+  game.script().tap(150, 0);
+  game.stepFrames(2);
+  EXPECT_DOUBLE_EQ(probe->pressedAt[0], 150);
+  EXPECT_DOUBLE_EQ(probe->pressedAt[1], 0);
+  EXPECT_DOUBLE_EQ(probe->pressedAt[2], 225);  // the room under it: the window's centre line
+  EXPECT_DOUBLE_EQ(probe->pressedAt[3], 175);
+  EXPECT_DOUBLE_EQ(game.canvas().guiToWindowX(300), 450);
+  EXPECT_DOUBLE_EQ(game.canvas().guiToWindowY(300), 625);
+}
+
 TEST_F(GameTest, ScriptedKeysAndTextReachTheInput) {
   game.script().text("ab");
   game.script().text("я");

@@ -65,7 +65,8 @@ struct TextStyle {
 enum class Layer { Room, Gui };
 
 // Everything the game draws goes through a Canvas. Two layers: the room layer is seen through
-// the view rectangle, the GUI layer has its own size; both are stretched over the window.
+// the view rectangle, stretched over the window; the GUI layer has its own size and is fitted
+// into the window with its proportions kept (see guiScale).
 // Sprite, font and target ids stay valid until deleted; an unknown id draws nothing.
 //
 // Backends: the SDL canvas (a window, or headless an off-screen software surface) and the
@@ -78,6 +79,12 @@ class Canvas {
   int windowWidth() const { return windowW_; }
   int windowHeight() const { return windowH_; }
   virtual void resizeWindow(int w, int h);
+  // Full screen over the window's display and back; a canvas without a window has none.
+  virtual void setFullscreen(bool) {}
+  virtual bool fullscreen() const { return false; }
+  // The size the window has (or will have again) out of full screen.
+  virtual int windowedWidth() const { return windowW_; }
+  virtual int windowedHeight() const { return windowH_; }
   const Rect& view() const { return view_; }
   void setView(const Rect& view) { view_ = view; }
   double guiWidth() const { return guiW_; }
@@ -86,12 +93,20 @@ class Canvas {
   Layer layer() const { return layer_; }
   virtual void setLayer(Layer layer) { layer_ = layer; }
 
-  double windowToGuiX(double wx) const { return wx / windowW_ * guiW_; }
-  double windowToGuiY(double wy) const { return wy / windowH_ * guiH_; }
-  double guiToWindowX(double gx) const { return gx / guiW_ * windowW_; }
-  double guiToWindowY(double gy) const { return gy / guiH_ * windowH_; }
+  // The GUI layer keeps its proportions: it is scaled evenly to the largest box that fits the
+  // window, centred. When its proportions are the window's it fills the window exactly; after a
+  // resize to other proportions its controls keep their shapes and the room shows around them.
+  double guiScale() const;
+  double guiLeft() const { return (windowW_ - guiW_ * guiScale()) / 2; }
+  double guiTop() const { return (windowH_ - guiH_ * guiScale()) / 2; }
+  double windowToGuiX(double wx) const { return (wx - guiLeft()) / guiScale(); }
+  double windowToGuiY(double wy) const { return (wy - guiTop()) / guiScale(); }
+  double guiToWindowX(double gx) const { return guiLeft() + gx * guiScale(); }
+  double guiToWindowY(double gy) const { return guiTop() + gy * guiScale(); }
   double windowToRoomX(double wx) const { return view_.x + wx / windowW_ * view_.w; }
   double windowToRoomY(double wy) const { return view_.y + wy / windowH_ * view_.h; }
+  double roomToWindowX(double rx) const { return (rx - view_.x) / view_.w * windowW_; }
+  double roomToWindowY(double ry) const { return (ry - view_.y) / view_.h * windowH_; }
 
   // --- window events ---
   // Feeds window input into `input` and returns false once the window asks to close.
@@ -202,6 +217,12 @@ class Canvas {
 inline void Canvas::resizeWindow(int w, int h) {
   windowW_ = w > 0 ? w : 1;
   windowH_ = h > 0 ? h : 1;
+}
+
+inline double Canvas::guiScale() const {
+  const double byWidth = windowW_ / guiW_;
+  const double byHeight = windowH_ / guiH_;
+  return byWidth < byHeight ? byWidth : byHeight;
 }
 
 inline void Canvas::setGuiSize(double w, double h) {

@@ -91,6 +91,8 @@ std::unique_ptr<SdlCanvas> SdlCanvas::makeWindow(const std::string& title, int w
 
 void SdlCanvas::startAtSize(int w, int h) {
   Canvas::resizeWindow(w, h);
+  windowedW_ = windowW_;
+  windowedH_ = windowH_;
   setView({0, 0, static_cast<double>(w), static_cast<double>(h)});
   setGuiSize(w, h);
 }
@@ -108,16 +110,36 @@ bool SdlCanvas::makeFrameTexture() {
 }
 
 void SdlCanvas::resizeWindow(int w, int h) {
-  const int oldW = windowW_, oldH = windowH_;
-  Canvas::resizeWindow(w, h);
-  if (windowW_ == oldW && windowH_ == oldH) return;
   if (window_) {
     int shownW = 0, shownH = 0;
     SDL_GetWindowSize(window_.get(), &shownW, &shownH);
-    if (shownW != windowW_ || shownH != windowH_)
-      SDL_SetWindowSize(window_.get(), windowW_, windowH_);
+    if (w > 0 && h > 0 && (shownW != w || shownH != h)) SDL_SetWindowSize(window_.get(), w, h);
   }
+  takeSize(w, h);
+}
+
+void SdlCanvas::takeSize(int w, int h) {
+  const int oldW = windowW_, oldH = windowH_;
+  Canvas::resizeWindow(w, h);
+  if (windowW_ == oldW && windowH_ == oldH) return;
   if (!makeFrameTexture()) Canvas::resizeWindow(oldW, oldH);  // keep the old frame
+  if (!fullscreen()) {
+    windowedW_ = windowW_;
+    windowedH_ = windowH_;
+  }
+}
+
+bool SdlCanvas::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlCanvas::setFullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logSdlFailure(on ? "cannot go to full screen" : "cannot leave full screen");
+    return;
+  }
+  // The window's size event follows, as for any other resize.
 }
 
 bool SdlCanvas::pumpEvents(Input& input) {
@@ -126,7 +148,10 @@ bool SdlCanvas::pumpEvents(Input& input) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     const WindowChange change = events_.apply(event, windowW_, windowH_, input);
-    if (change.resized) resizeWindow(change.width, change.height);
+    // A drag of the border, maximise or full screen: the frame takes the window's new size, so
+    // the picture is never stretched over the window.
+    if (change.resized) takeSize(change.width, change.height);
+    if (change.toggleFullscreen) setFullscreen(!fullscreen());
     if (change.quit) open = false;
   }
   return open;

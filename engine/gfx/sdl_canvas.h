@@ -24,6 +24,10 @@ class SdlCanvas final : public CanvasBase {
   static std::unique_ptr<SdlCanvas> makeWindow(const std::string& title, int width, int height);
 
   void resizeWindow(int w, int h) override;
+  void setFullscreen(bool on) override;
+  bool fullscreen() const override;
+  int windowedWidth() const override { return windowedW_; }
+  int windowedHeight() const override { return windowedH_; }
   bool pumpEvents(Input& input) override;
   void setTextInput(bool on) override;
 
@@ -82,6 +86,8 @@ class SdlCanvas final : public CanvasBase {
   SdlCanvas(VideoSubsystem video, WindowPtr window, SurfacePtr surface, RendererPtr renderer);
   // Window, view and GUI layer all start at the frame's size.
   void startAtSize(int w, int h);
+  // The frame (and the canvas's window size) becomes w x h; the window itself is left as it is.
+  void takeSize(int w, int h);
   bool makeFrameTexture();
   SDL_Texture* destination() const;
   PixelMapping mapping() const;
@@ -111,6 +117,8 @@ class SdlCanvas final : public CanvasBase {
   GeometryBatch batch_;
   WindowEventTranslator events_;
   bool inFrame_ = false;
+  int windowedW_ = 0;
+  int windowedH_ = 0;
   std::string pendingScreenshot_;
 };
 

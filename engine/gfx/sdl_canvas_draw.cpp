@@ -19,7 +19,8 @@ PixelMapping SdlCanvas::mapping() const {
     const double h = view_.h > 0 ? view_.h : 1;
     return {view_.x, view_.y, windowW_ / w, windowH_ / h, windowH_};
   }
-  return {0, 0, windowW_ / guiW_, windowH_ / guiH_, windowH_};
+  const double scale = guiScale();
+  return {-guiLeft() / scale, -guiTop() / scale, scale, scale, windowH_};
 }
 
 UvRect SdlCanvas::frameUv(const SpriteSlot& sprite, int frame, double left, double top,

@@ -91,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DotCase{Layer::Room, {100, 100, 100, 200}, 200, 400, 150, 200, 3, 100, 200},
                     DotCase{Layer::Room, {-200, 0, 800, 1600}, 200, 400, 0, 400, 24, 50, 100},
                     DotCase{Layer::Gui, {100, 100, 100, 200}, 100, 200, 25, 50, 3, 50, 100},
-                    DotCase{Layer::Gui, {0, 0, 10, 10}, 400, 800, 200, 100, 12, 100, 50}));
+                    DotCase{Layer::Gui, {0, 0, 10, 10}, 400, 800, 200, 100, 12, 100, 50},
+                    // A square GUI layer in the tall window: scaled by a half, centred upright.
+                    DotCase{Layer::Gui, {0, 0, 10, 10}, 400, 400, 200, 100, 12, 100, 150},
+                    // A wide one: a quarter, as wide as the window, its top 175 window pixels down.
+                    DotCase{Layer::Gui, {0, 0, 10, 10}, 800, 200, 400, 100, 24, 100, 200}));
 
 TEST_F(HeadlessCanvas, CirclesAndRingsAreRound) {
   canvas_->fillCircle(100, 100, 90, colours::red);

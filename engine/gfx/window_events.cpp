@@ -72,6 +72,7 @@ WindowChange WindowEventTranslator::apply(const SDL_Event& event, int windowWidt
       }
       break;
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11) return {.toggleFullscreen = event.key.repeat == 0};
       input.feedKey(gameKeyCode(event.key.keysym.sym));
       break;
     case SDL_TEXTINPUT:

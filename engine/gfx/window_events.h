@@ -18,6 +18,8 @@ struct WindowChange {
   bool resized = false;
   int width = 0;
   int height = 0;
+  // F11: the window goes to full screen or back (the key is the window's, not the game's).
+  bool toggleFullscreen = false;
 };
 
 // Turns SDL events into Input calls: the mouse, or the first finger down (touch positions

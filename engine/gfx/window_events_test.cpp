@@ -98,6 +98,17 @@ TEST_F(Translator, KeysAndText) {
   EXPECT_EQ(input_.typedText(), "Жa");
 }
 
+TEST_F(Translator, F11TogglesFullScreenAndIsNotAGameKey) {
+  apply(key(SDLK_a));
+  EXPECT_TRUE(apply(key(SDLK_F11)).toggleFullscreen);
+  EXPECT_EQ(input_.lastKey(), 'a');
+  EXPECT_EQ(input_.keysPressed().size(), 1u);
+  SDL_Event held = key(SDLK_F11);
+  held.key.repeat = 1;  // a key held down toggles once, not at every repeat
+  EXPECT_FALSE(apply(held).toggleFullscreen);
+  EXPECT_FALSE(apply(key(SDLK_F12)).toggleFullscreen);
+}
+
 TEST_F(Translator, WindowChanges) {
   SDL_Event resize{};
   resize.type = SDL_WINDOWEVENT;
@@ -127,6 +138,9 @@ TEST(WindowCanvas, PumpsEventsIntoInputAndTheWindowSize) {
   EXPECT_DOUBLE_EQ(input.pointer().windowX, 150);
   canvas->resizeWindow(200, 100);
   EXPECT_EQ(canvas->windowWidth(), 200);
+  EXPECT_EQ(canvas->windowedWidth(), 200);
+  EXPECT_EQ(canvas->windowedHeight(), 100);
+  EXPECT_FALSE(canvas->fullscreen());
   canvas->beginFrame(colours::red);
   canvas->endFrame();
   const std::string path = testing::TempDir() + "window_shot.png";

@@ -16,6 +16,9 @@ namespace qv::game {
 namespace {
 
 constexpr double kSearchStep = 8;
+// Room kept between a sign and the tiles: the camera may still be gliding when a sign comes to
+// rest, and a sign flush against a tile reads as covering it.
+constexpr double kTileClearance = 16;
 
 }  // namespace
 
@@ -89,6 +92,7 @@ SignSpot Sign_freeSpot(const SignArea& area, const SignExtent& extent, const std
 SignSpot Sign_spotOnTable(Game& game, const Entity* self, const SignExtent& extent) {
   const Canvas& canvas = game.canvas();
   std::vector<Rect> taken = Sign_tileBoxes(game);
+  for (Rect& r : taken) r = {r.x - kTileClearance, r.y - kTileClearance, r.w + 2 * kTileClearance, r.h + 2 * kTileClearance};
   for (const Rect& r : Sign_restingBoxes(game, self)) taken.push_back(r);
   const auto controller = Dominoes_controller_get();
   const SignArea area{0, controller ? controller->bottom_playersInfo : 0, canvas.guiWidth(), canvas.guiHeight(),

@@ -10,7 +10,11 @@ namespace qv::game {
 
 void addInitScreen(Game& game) {
   game.addScreen({screens::kInit, screens::kDesignWidth, screens::kDesignHeight,
-                  [](Game& g) { g.create<Game_init>(0, 0); }});
+                  [](Game& g) {
+                    // The start-up shows for a frame before the menu: the backdrop is there at once.
+                    Screen_menuBackdrop(g);
+                    g.create<Game_init>(0, 0);
+                  }});
 }
 
 void Screen_menuBackdrop(Game& game) {

@@ -12,25 +12,12 @@ const Input::Pointer& pointer() { return Game::current().input().pointer(); }
 
 }  // namespace
 
-double X_fromGUI(double guiX) {
-  const Rect& v = canvas().view();
-  return v.x + guiX / canvas().guiWidth() * v.w;
-}
-
-double Y_fromGUI(double guiY) {
-  const Rect& v = canvas().view();
-  return v.y + guiY / canvas().guiHeight() * v.h;
-}
-
-double X_toGUI(double roomX) {
-  const Rect& v = canvas().view();
-  return (roomX - v.x) / v.w * canvas().guiWidth();
-}
-
-double Y_toGUI(double roomY) {
-  const Rect& v = canvas().view();
-  return (roomY - v.y) / v.h * canvas().guiHeight();
-}
+// Through the window, so that a GUI layer fitted into a window of other proportions still
+// meets the room where it is drawn.
+double X_fromGUI(double guiX) { return canvas().windowToRoomX(canvas().guiToWindowX(guiX)); }
+double Y_fromGUI(double guiY) { return canvas().windowToRoomY(canvas().guiToWindowY(guiY)); }
+double X_toGUI(double roomX) { return canvas().windowToGuiX(canvas().roomToWindowX(roomX)); }
+double Y_toGUI(double roomY) { return canvas().windowToGuiY(canvas().roomToWindowY(roomY)); }
 
 double mouse_gui_x() { return pointer().guiX; }
 double mouse_gui_y() { return pointer().guiY; }

@@ -37,6 +37,12 @@ const Rect& view() { return Game::current().canvas().view(); }
 
 void ViewScaler::create() { fixed_value = game().roomWidth() / 2.0; }
 
+void ViewScaler::beginStep() {
+  const Canvas& canvas = game().canvas();
+  const double k = static_cast<double>(canvas.windowWidth()) / canvas.windowHeight();
+  if (k != K_WH) refresh();
+}
+
 void ViewScaler::signal(int number) {
   switch (number) {
     case kRefresh: refresh(); break;
@@ -48,7 +54,7 @@ void ViewScaler::signal(int number) {
 void ViewScaler::refresh() {
   Canvas& canvas = game().canvas();
   K_WH = static_cast<double>(canvas.windowWidth()) / canvas.windowHeight();
-  ViewSizingInput in{fixed, W, H, fixed_value, static_cast<double>(game().roomWidth()),
+  ViewSizingInput in{fixed, zoneW, zoneH, fixed_value, static_cast<double>(game().roomWidth()),
                      static_cast<double>(game().roomHeight()), K_WH};
   auto size = viewSizeFor(in);
   if (!size) {
@@ -110,8 +116,8 @@ void ViewScaler_roomSafeZone() {
 void ViewScaler_customSafeZone(double x, double y, double width, double height) {
   setUp(x, y, 1, 1, "safeZone");
   ViewScaler& s = *ViewScaler_get();
-  s.W = width;
-  s.H = height;
+  s.zoneW = width;
+  s.zoneH = height;
   s.raise(ViewScaler::kRefresh);
 }
 

@@ -23,8 +23,15 @@ class ViewScaler : public qv::Entity {
   double offsetX = 0;
   double offsetY = 0;
   double K_WH = 0;
+  // In mode "safeZone" the rectangle asked for, kept apart from W and H (which a refresh widens),
+  // so that a refresh for new window proportions widens the asked rectangle, not the last view.
+  double zoneW = 0;
+  double zoneH = 0;
 
   void create() override;
+  // A window resize (or full screen) changes the proportions: the view follows before the frame
+  // is stepped, so it is never stretched.
+  void beginStep() override;
   void signal(int number) override;
 
  private:

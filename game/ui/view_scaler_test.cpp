@@ -154,8 +154,43 @@ TEST_F(ViewScalerTest, ScreenScalerWidensTheRoomAndSizesTheGuiLayer) {
   expectView(0, -150, 300, 600);
 }
 
+// A window resized (by the player, full screen or maximise) goes through the scaler from the next
+// frame: the view takes the window's proportions and the whole room stays in sight, the extra room
+// shown on the long side. Resizes in a row start from the room each time, never from the last view.
+TEST_F(ViewScalerTest, ResizedWindowKeepsTheProportionsAndTheWholeRoom) {
+  display(450, 800);
+  g.openScreen("room", 450, 800, [](Game& game) { game.create<ViewScaler_controller>(0, 0); });
+  struct Case {
+    const char* shape;
+    int w, h;
+    double left, top, width, height;
+  };
+  for (const Case& c : {Case{"landscape", 900, 700, -289.285714, 0, 1028.571429, 800},
+                        Case{"tall", 450, 1000, 0, -100, 450, 1000},
+                        Case{"square", 700, 700, -175, 0, 800, 800},
+                        Case{"the start again", 450, 800, 0, 0, 450, 800}}) {
+    display(c.w, c.h);
+    g.frames(1);
+    EXPECT_NEAR(ViewScaler_getWidth() / ViewScaler_getHeight(), static_cast<double>(c.w) / c.h, 1e-9) << c.shape;
+    EXPECT_NEAR(ViewScaler_getLeft(), c.left, 1e-5) << c.shape;
+    EXPECT_NEAR(ViewScaler_getTop(), c.top, 1e-5) << c.shape;
+    EXPECT_NEAR(ViewScaler_getWidth(), c.width, 1e-5) << c.shape;
+    EXPECT_NEAR(ViewScaler_getHeight(), c.height, 1e-5) << c.shape;
+  }
+}
+
+TEST_F(ViewScalerTest, CustomWidthFollowsAResizeToo) {
+  g.openScreen("room", 2000, 2000);
+  display(400, 300);
+  ViewScaler_customWidth(1000, 800, 2, 2, 400);
+  display(400, 400);
+  g.frames(1);
+  expectView(600, 400, 400, 400);
+}
+
 TEST_F(ViewScalerTest, ConversionsBetweenGuiAndRoom) {
   g.openScreen("room", 1000, 1000);
+  display(900, 450);  // the proportions of the view and of the GUI layer
   g->canvas().setView({100, 50, 800, 400});
   g->canvas().setGuiSize(400, 200);
   EXPECT_DOUBLE_EQ(X_fromGUI(200), 500);
