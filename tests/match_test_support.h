@@ -172,4 +172,16 @@ class ClientGame {
   TestGame test_;
 };
 
+// Block, two seats: the local "66" is let go beside "56" and closes both ends, 12 pips left in the
+// local hand against the CPU's 27. Returns once the double has been dropped.
+inline void playTheBlockingDouble(ClientGame& client) {
+  client.openMatch(cpuMatch(rules::Rules::Block, R"({"0":"56","L":"5","R":"6"})",
+                            {handOf({"66", "00", "01", "02", "03", "04", "11"}),
+                             handOf({"12", "13", "14", "22", "23", "24"})}));
+  ASSERT_TRUE(client.stepUntil([&] { return client.anyLit(); }));
+  const Dominoe_game* origin = client.boardTile("56");
+  ASSERT_NE(origin, nullptr);
+  client.dragTileOnto("66", origin->x - 150, origin->y - 120);
+}
+
 }  // namespace qv::game::testing

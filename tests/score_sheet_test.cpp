@@ -62,12 +62,8 @@ TEST(ScoreSheet, ARoundWonByAnEmptyHandLightsTheWinnerAndShowsTheGain) {
 // Block, two seats: the local "66" closes both ends; 12 pips left against 27.
 TEST(ScoreSheet, ABlockedHandNamesTheWinnerOnceThePipsAreCounted) {
   ClientGame client;
-  client.openMatch(cpuMatch(rules::Rules::Block, R"({"0":"56","L":"5","R":"6"})",
-                            {handOf({"66", "00", "01", "02", "03", "04", "11"}), handOf({"12", "13", "14", "22", "23", "24"})}));
-  ASSERT_TRUE(client.stepUntil([&] { return client.anyLit(); }));
-  const Dominoe_game* origin = client.boardTile("56");
-  ASSERT_NE(origin, nullptr);
-  client.dragTileOnto("66", origin->x - 150, origin->y - 120);
+  playTheBlockingDouble(client);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(client.stepUntil([&] { return client.exists<Popup_Dominoes_blockedGame_points>(); }, 200));
   ASSERT_TRUE(client.untilCentred<Popup_Dominoes_blockedGame_points>());
   auto* sheet = client.find<Popup_Dominoes_blockedGame_points>();

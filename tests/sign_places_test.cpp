@@ -66,12 +66,8 @@ TEST(SignPlaces, ThePassSignAndTheYourTurnSignKeepApart) {
 // Block, two seats: the local "66" closes both ends.
 TEST(SignPlaces, TheBlockedSignCoversNoTileAndTheMarksNoPicture) {
   ClientGame client;
-  client.openMatch(cpuMatch(rules::Rules::Block, R"({"0":"56","L":"5","R":"6"})",
-                            {handOf({"66", "00", "01", "02", "03", "04", "11"}), handOf({"12", "13", "14", "22", "23", "24"})}));
-  ASSERT_TRUE(client.stepUntil([&] { return client.anyLit(); }));
-  const Dominoe_game* origin = client.boardTile("56");
-  ASSERT_NE(origin, nullptr);
-  client.dragTileOnto("66", origin->x - 150, origin->y - 120);
+  playTheBlockingDouble(client);
+  if (::testing::Test::HasFatalFailure()) return;
   auto* blocked = client.find<Game_blockedGame>();
   ASSERT_NE(blocked, nullptr);
   ASSERT_TRUE(client.stepUntil([&] { return blocked->placed; }, 5));

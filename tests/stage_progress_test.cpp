@@ -90,5 +90,28 @@ TEST_F(StageOutcome, WinningStageFourOpensStageFiveUnderThoseRulesOnly) {
   for (const Dominoes_vsCPU_stage* b : buttons()) EXPECT_EQ(b->unlocked, b->stage == 1) << "Block, stage " << b->stage;
 }
 
+TEST_F(StageOutcome, ALockedStageShakesWithAHintAndOpensNothing) {
+  vsCPU_globals() = {0, 2};
+  vsCPU_success();
+  client.open(screens::kStageList);
+  const auto* list = client.find<Dominoes_vsCPU_stage_controller>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->progressText(), Trans("vscpu_stages_won") + ": 2 / 24");
+  Dominoes_vsCPU_stage* locked = buttons()[5];
+  ASSERT_EQ(locked->stage, 6);
+  ASSERT_FALSE(locked->unlocked);
+  const double restX = locked->x;
+  client.tapRoom(restX, locked->y);
+  EXPECT_EQ(client.screen(), screens::kStageList);
+  EXPECT_TRUE(locked->shaking());
+  EXPECT_TRUE(locked->showsHint());
+  EXPECT_FALSE(buttons()[6]->showsHint()) << "only the tapped stage answers";
+  client.frames(Dominoes_vsCPU_stage::kShakeFrames);
+  EXPECT_FALSE(locked->shaking());
+  EXPECT_DOUBLE_EQ(locked->x, restX) << "the shake ends where it began";
+  client.frames(Dominoes_vsCPU_stage::kHintFrames);
+  EXPECT_FALSE(locked->showsHint());
+}
+
 }  // namespace
 }  // namespace qv::game::testing

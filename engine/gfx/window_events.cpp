@@ -11,6 +11,8 @@ static_assert(keys::Left == SDLK_LEFT && keys::Right == SDLK_RIGHT && keys::Up =
               keys::Down == SDLK_DOWN);
 
 int gameKeyCode(SDL_Keycode sym) {
+  // A phone's back key means what Escape means on a desktop.
+  if (sym == SDLK_AC_BACK) return keys::Escape;
   if (sym == SDLK_KP_ENTER) return keys::Enter;
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return '1' + (sym - SDLK_KP_1);
   if (sym == SDLK_KP_0) return '0';

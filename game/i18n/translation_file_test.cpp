@@ -44,7 +44,7 @@ TEST(TranslationFile, DecodesTheJoinedObject) {
 }
 
 // Every key the program looks up, in the three files it ships.
-TEST(TranslationFile, AllFiftyTwoKeysArePresentAndFilledInEveryLanguage) {
+TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage) {
   const std::set<std::string> keys = {
       "age_text", "ask_age", "others_cant_see", "years_old", "Anonymous", "CPU_green",
       "CPU_pink", "CPU_yellow", "objetive_drawBlock", "objetive_fives", "you",
@@ -61,8 +61,10 @@ TEST(TranslationFile, AllFiftyTwoKeysArePresentAndFilledInEveryLanguage) {
       "online_playerFoundYou",
       // The score sheets and the winner pop-up.
       "sheet_round_title", "sheet_blocked_title", "winner_you_won", "winner_you_lost", "winner_final_points",
-      "winner_pips_left"};
-  ASSERT_EQ(keys.size(), 52u);
+      "winner_pips_left",
+      // Leaving a match by key, and the stage list's progress and locked-stage hint.
+      "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked"};
+  ASSERT_EQ(keys.size(), 56u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

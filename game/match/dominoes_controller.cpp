@@ -94,6 +94,7 @@ void Dominoes_controller::create() {
   if (game().screen().name == screens::kVsCpuGame) {
     auto back = game().create<RoomBack_gui>(0, bottom_playersInfo);
     back->room_ = screens::kStageList;
+    back->askBeforeLeaving = true;
   }
   game().create<sound_gui>(canvas.guiWidth() - kSoundInset, bottom_playersInfo);
   game().create<Game_start>(0, 0);

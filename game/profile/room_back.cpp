@@ -6,6 +6,7 @@
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup.h"
 #include "game/ui/view_scaler.h"
+#include "game/profile/popup_leave_match.h"
 
 namespace qv::game {
 
@@ -25,9 +26,17 @@ void RoomBack::goBack() {
   game().gotoScreen(room_);
 }
 
+void RoomBack::backByKey() {
+  if (!askBeforeLeaving) {
+    goBack();
+    return;
+  }
+  if (!game().world().exists<Popup_leaveMatch>()) game().create<Popup_leaveMatch>(0, 0)->room_ = room_;
+}
+
 void RoomBack::step() {
   x += (ViewScaler_getLeft() - x) / kSlide;
-  if (!Popup_isOn() && pressedNow()) goBack();
+  if (!Popup_holdsBackArrow() && pressedNow()) goBack();
 }
 
 void RoomBack_gui::create() {
@@ -39,7 +48,7 @@ bool RoomBack_gui::pressedNow() const { return isPressed_gui(*this); }
 
 void RoomBack_gui::step() {
   x += (0 - x) / kSlide;
-  if (!Popup_isOn() && pressedNow()) goBack();
+  if (!Popup_holdsBackArrow() && pressedNow()) goBack();
 }
 
 void RoomBack_gui::drawGui(Canvas& canvas) {

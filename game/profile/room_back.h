@@ -1,22 +1,25 @@
 #pragma once
-// Back buttons: a press goes to the screen `room_` names.
+// Back buttons: a press goes to the screen `room_` names; so does a back key (see Back_key).
 
 #include <string>
 
-#include "engine/core/entity.h"
+#include "game/ui/back_key.h"
 
 namespace qv::game {
 
 // On the room layer: it slides to the left edge of the visible area. Both are drawn at half size.
-class RoomBack : public qv::Entity {
+class RoomBack : public Back_action {
  public:
   static constexpr double kSlide = 10;
   static constexpr double kScale = 0.5;
 
   std::string room_;
+  // A back key asks first (a running match); a press on the arrow itself goes at once.
+  bool askBeforeLeaving = false;
 
   void create() override;
   void step() override;
+  void backByKey() override;
 
  protected:
   virtual bool pressedNow() const;

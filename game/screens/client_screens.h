@@ -14,7 +14,7 @@ void addChooseRulesScreen(Game& game);
 void addStageListScreen(Game& game);
 void addVsCpuGameScreen(Game& game);
 
-// The menu screens' backdrop: the whole room in view and the felt behind it.
+// The menu screens' backdrop: the whole room in view, the felt behind it and the back keys.
 void Screen_menuBackdrop(Game& game);
 
 // All of the above.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game.h"
+#include "game/i18n/translator.h"
 #include "game/screens/gallery_screen.h"
 #include "game/ui/popup_ask.h"
 #include "game/ui/popup_ok.h"
@@ -40,7 +41,12 @@ void Gallery_addPopupPages(Game& game) {
                                                  "Your progress in this match will be lost.", 700)},
       {"Pop-up: wait", [](Game& g) { g.create<Popup_wait>(0, 0); }},
       {"Pop-up: text box", showSystemPopup<Popup_textBox>("Nickname", "Choose the name other players see.", 800)},
-      {"Pop-up: room code", showSystemPopup<Popup_textBox_code>("Room code", "Type or paste the code of the room.", 800)},
+      {"Pop-up: room code", [](Game& g) {
+         auto box = g.create<Popup_textBox_code>(0, 0);
+         box->title = "Room code";
+         box->placeholder = Trans("request_code");
+         box->H = 800;
+       }},
   };
   for (const Page& page : pages) Gallery_addPage(game, {page.title, page.enter, removePopups, kGalleryPageFrames});
 }

@@ -17,6 +17,8 @@ constexpr int kHeight = 1280;
 constexpr std::array<const char*, 15> kFlagSamples = {"US", "ES", "RU", "GB", "FR", "DE", "IT", "BR",
                                                       "MX", "AR", "JP", "IN", "ca", "ng", "QQ"};
 
+constexpr const char* kFontSample = "Dominoes · Dominó · Домино 0123";
+
 struct GalleryExtras {
   std::vector<GalleryExtraPage> pages;
 };
@@ -110,11 +112,20 @@ class GalleryBook : public Entity {
     text(canvas, labelFont_, cell.x, cell.y + cell.height + 10, cell.label, HAlign::Left, 0.8, Colour::rgb(235, 225, 190));
   }
 
+  // The scale up to 1 at which `s` fits in `width`: the big font's sample is wider than the page.
+  static double fitScale(const Canvas& canvas, FontId font, const std::string& s, double width) {
+    TextStyle style;
+    style.font = font;
+    const double natural = canvas.textWidth(s, style);
+    return natural > width ? width / natural : 1.0;
+  }
+
   void drawFonts(Canvas& canvas) const {
     double y = 150;
     for (const art::TtfFontEntry& f : art::ttfFontTable()) {
       text(canvas, labelFont_, 24, y, f.name + " (" + std::to_string(f.size) + " px)", HAlign::Left, 0.8, Colour::rgb(235, 225, 190));
-      text(canvas, canvas.findFont(f.name), 24, y + 36, "Dominoes · Dominó · Домино 0123", HAlign::Left, 1.0);
+      text(canvas, canvas.findFont(f.name), 24, y + 36, kFontSample, HAlign::Left,
+           fitScale(canvas, canvas.findFont(f.name), kFontSample, kWidth - 48));
       y += 36 + f.size * 1.4;
     }
     const std::array<const char*, 4> samples = {"0123456789", "0123456789", "+0123456789", "I'll Win Have Fun Move!!"};

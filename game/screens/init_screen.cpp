@@ -2,6 +2,7 @@
 #include "game/profile/game_init.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/screen_names.h"
+#include "game/ui/back_key.h"
 #include "game/ui/background.h"
 #include "game/ui/view_scaler_controller.h"
 
@@ -19,6 +20,7 @@ void addInitScreen(Game& game) {
 void Screen_menuBackdrop(Game& game) {
   game.create<ViewScaler_controller>(0, 0);
   game.create<background>(0, 0);
+  game.create<Back_key>(0, 0);
 }
 
 void addClientScreens(Game& game) {

@@ -1,8 +1,15 @@
+#include <algorithm>
+#include <string>
+
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/screen_names.h"
+#include "game/ui/fonts.h"
+#include "game/ui/sound_switch.h"
 #include "game/vscpu/menu_vscpu.h"
+#include "game/vscpu/stage_ladder.h"
+#include "game/vscpu/vscpu_progress.h"
 
 namespace qv::game {
 namespace {
@@ -11,6 +18,9 @@ namespace {
 // online button under this one, credits and the social page in the bottom corners.
 constexpr double kTitleY = 300;
 constexpr double kVsCpuY = 640;
+constexpr double kLaddersY = 900;
+constexpr double kSoundInset = 100;
+constexpr double kSoundY = 100;
 
 constexpr double kWordY = 470;
 constexpr double kWordScale = 0.8;
@@ -32,11 +42,50 @@ class MainMenu_title : public qv::Entity {
   SpriteId word_ = kNoSprite;
 };
 
+// How far the player has come on each ladder against the CPU: the rules' picture, name and
+// stages won, one card per rule set.
+class MainMenu_ladders : public qv::Entity {
+ public:
+  static constexpr double kCardW = 200;
+  static constexpr double kCardH = 230;
+  static constexpr double kCardStep = 220;
+  static constexpr double kPictureY = -50;
+  static constexpr double kPictureScale = 0.45;
+  static constexpr double kNameY = 45;
+  static constexpr double kNameScale = 0.45;
+  static constexpr double kCountY = 90;
+
+  void create() override {
+    const Canvas& canvas = game().canvas();
+    picture_ = canvas.findSprite("Spr_rules");
+    name_ = canvas.findSprite("Spr_lettering_rules");
+    for (int r = 0; r < kRuleSets; ++r) won_[r] = vsCPU_highestWon(r);
+  }
+  void draw(Canvas& canvas) override {
+    for (int r = 0; r < kRuleSets; ++r) {
+      const double cx = x + kCardStep * (r - 1);
+      canvas.fillRect(cx - kCardW / 2, y - kCardH / 2, cx + kCardW / 2, y + kCardH / 2, colours::black, 0.18);
+      canvas.drawSprite(picture_, r, cx, y + kPictureY, kPictureScale, kPictureScale);
+      canvas.drawSprite(name_, r + kRuleSets * Translator_index(), cx, y + kNameY, kNameScale, kNameScale);
+      canvas.drawText(cx, y + kCountY, std::to_string(std::min(won_[r], kStageCount)) + " / " + std::to_string(kStageCount),
+                      normalText(canvas));
+    }
+  }
+
+ private:
+  static constexpr int kRuleSets = 3;
+  SpriteId picture_ = kNoSprite;
+  SpriteId name_ = kNoSprite;
+  int won_[kRuleSets] = {};
+};
+
 void build(Game& game) {
   Screen_menuBackdrop(game);
   const double cx = screens::kDesignWidth / 2.0;
   game.create<MainMenu_title>(cx, kTitleY);
   game.create<Menu_vsCPU>(cx, kVsCpuY);
+  game.create<MainMenu_ladders>(cx, kLaddersY);
+  game.create<sound_gui>(game.canvas().guiWidth() - kSoundInset, kSoundY);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "game/match/dominoes_controller.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/screen_names.h"
+#include "game/ui/back_key.h"
 #include "game/ui/background.h"
 
 namespace qv::game {
@@ -9,6 +10,7 @@ namespace {
 
 void build(Game& game) {
   game.create<background>(0, 0);
+  game.create<Back_key>(0, 0);
   game.create<Dominoes_controller>(0, 0);
 }
 

@@ -77,6 +77,11 @@ void Dominoe_Boneyard::timer(int slot) {
     return;
   }
   if (!bones.empty()) {
+    // A question in front (leaving the table) keeps the panel back until it is answered.
+    if (Popup_front()) {
+      setTimer(kWaitTimer, kQueuePollFrames);
+      return;
+    }
     paused = false;
     return;
   }
@@ -137,7 +142,9 @@ void Dominoe_Boneyard_bone::create() {
 }
 
 void Dominoe_Boneyard_bone::step() {
-  if (isPressed_gui(*this)) {
+  const Dominoe_Boneyard* p = panel.get();
+  const bool shown = !p || !p->paused;
+  if (shown && isPressed_gui(*this)) {
     Sound_Adapter_play(art::kSoundTile, 0, false);
     if (canSelect && !going_out) drawIntoHand();
   }

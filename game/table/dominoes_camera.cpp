@@ -70,8 +70,10 @@ void Dominoes_camera::step() {
 void Dominoes_camera::glide() {
   double x = ViewScaler_getX();
   double y = ViewScaler_getY();
-  double w = ViewScaler_getWidth();
-  double h = ViewScaler_getHeight();
+  // The zone asked for last frame, not the view a window of other proportions widened it to, or
+  // the glide would never arrive.
+  double w = ViewScaler_getAskedWidth();
+  double h = ViewScaler_getAskedHeight();
   const double dx = cam_x - x, dy = cam_y - y, dw = cam_w - w, dh = cam_h - h;
   const bool far = std::abs(dx) > kStopWithin || std::abs(dy) > kStopWithin ||
                    std::abs(dw) > kStopWithin || std::abs(dh) > kStopWithin;

@@ -121,5 +121,22 @@ TEST(DominoesCamera, GlidesATenthOfTheWayPerFrame) {
   EXPECT_LE(camera.cam_x - ViewScaler_getX(), 3);
 }
 
+// In a window of other proportions than the table's, the view is wider than the zone the camera
+// asks for; the glide still arrives and stops.
+TEST(DominoesCamera, ComesToRestInAWindowOfOtherProportions) {
+  TableGame t;
+  t.open(tableMatch(rules::Rules::Draw, "{}", {kHandA, kHandB}));
+  t.settle();
+  t.game().canvas().resizeWindow(900, 700);
+  t.frames(2);
+  Dominoes_camera& camera = cameraOf(t);
+  ASSERT_GT(ViewScaler_getWidth() / ViewScaler_getHeight(), camera.cam_w / camera.cam_h + 0.1);
+  camera.cam_x = ViewScaler_getX() + 300;
+  camera.moving = true;
+  t.frames(120);
+  EXPECT_FALSE(camera.moving);
+  EXPECT_DOUBLE_EQ(ViewScaler_getX(), camera.cam_x);
+}
+
 }  // namespace
 }  // namespace qv::game::testing

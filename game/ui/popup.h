@@ -13,9 +13,22 @@ class Popup : public qv::Entity {
   bool paused = false;
 
   void create() override { depth = kDepth; }
+
+  // The back key while this pop-up is in front. True when the pop-up took the key (it closes, or
+  // it cannot be closed and the key does nothing); false when it steps aside and lets the screen
+  // behind it go back.
+  virtual bool takeBack() { return true; }
+  // While it is in front, Backspace edits its text and only Escape is a back key.
+  virtual bool typesText() const { return false; }
+  // Whether the screen's back arrow waits while this pop-up is open.
+  virtual bool holdsBackArrow() const { return true; }
 };
 
 // The number of pop-ups of every kind that exist; true when one or more.
 int Popup_isOn();
+// The shown pop-up drawn in front of the others, or none.
+Popup* Popup_front();
+// Whether any pop-up keeps the back arrow from acting.
+bool Popup_holdsBackArrow();
 
 }  // namespace qv::game

@@ -27,6 +27,15 @@ void Popup_ask::endStep() {
   }
 }
 
+bool Popup_ask::takeBack() {
+  if (acceptsPress()) {
+    exit_ = true;
+    exit_option = kDeclined;
+    playClickSound();
+  }
+  return true;
+}
+
 void Popup_ask::drawGui(Canvas& canvas) {
   if (paused) return;
   Popup_system::drawGui(canvas);

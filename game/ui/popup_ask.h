@@ -15,6 +15,8 @@ class Popup_ask : public Popup_system {
 
   void create() override;
   void endStep() override;
+  // Back answers NO.
+  bool takeBack() override;
   void drawGui(qv::Canvas& canvas) override;
 };
 

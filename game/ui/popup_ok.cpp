@@ -35,6 +35,14 @@ void Popup_ok::endStep() {
   }
 }
 
+bool Popup_ok::takeBack() {
+  if (acceptsPress()) {
+    exit_ = true;
+    playClickSound();
+  }
+  return true;
+}
+
 void Popup_ok::drawOkButton(Canvas& canvas, double atX) const {
   drawButton(canvas, button_spr, atX, button_y, okButtonScale, alpha, "OK");
 }

@@ -13,6 +13,8 @@ class Popup_ok : public Popup_system {
 
   void create() override;
   void endStep() override;
+  // Back closes it as OK does.
+  bool takeBack() override;
   void drawGui(qv::Canvas& canvas) override;
 
  protected:

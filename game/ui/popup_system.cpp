@@ -68,7 +68,7 @@ void Popup_system::endStep() {
 }
 
 void Popup_system::finishClosing() {
-  raise(exit_option == 0 ? kConfirmed : kDeclined);
+  if (exit_option != kDismissed) raise(exit_option == 0 ? kConfirmed : kDeclined);
   onGoing();
   destroy();
 }

@@ -10,13 +10,15 @@ namespace qv::game {
 
 // A panel that slides in from the left, shows a title and a text, and slides out to the right
 // once `exit_` is set; then it runs its answer signal (kConfirmed or kDeclined by
-// `exit_option`) and goes. Only one shows at a time: a pop-up made while another exists waits,
+// `exit_option`; none when kDismissed) and goes. Only one shows at a time: a pop-up made while another exists waits,
 // polling every 10 frames. Creators set title, text and H right after creating it; the lines
 // are worked out one frame later.
 class Popup_system : public Popup {
  public:
   static constexpr int kConfirmed = 0;
   static constexpr int kDeclined = 1;
+  // An `exit_option` that closes the pop-up without an answer.
+  static constexpr int kDismissed = 2;
 
   double W = 635;
   double H = 908;

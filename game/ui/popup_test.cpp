@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/sys/clipboard.h"
+#include "game/ui/back_key.h"
 #include "game/ui/keyboard.h"
 #include "game/ui/popup_ask.h"
 #include "game/ui/popup_ok.h"
@@ -278,6 +279,62 @@ TEST_F(PopupTest, TextBoxHandsItsTextToTheCallbackWhenItGoes) {
   EXPECT_EQ(g->world().count<keyboard>(), 0);
 }
 
+TEST_F(PopupTest, BackKeysAnswerThePopupInFront) {
+  struct Case {
+    const char* name;
+    bool ask;
+    int key;
+    int answer;
+  };
+  for (Case c : {Case{"OK by Escape", false, keys::Escape, Popup_system::kConfirmed},
+                 Case{"OK by Backspace", false, keys::Backspace, Popup_system::kConfirmed},
+                 Case{"ask by Escape", true, keys::Escape, Popup_system::kDeclined},
+                 Case{"ask by Backspace", true, keys::Backspace, Popup_system::kDeclined}}) {
+    SCOPED_TRACE(c.name);
+    g->create<Back_key>(0, 0);
+    std::vector<int> answers;
+    Ref<Popup_system> shown;
+    if (c.ask) {
+      auto p = g->create<AnsweredAsk>(0, 0);
+      p->answers = &answers;
+      shown = p;
+    } else {
+      auto p = g->create<AnsweredOk>(0, 0);
+      p->answers = &answers;
+      shown = p;
+    }
+    arrive(*shown);
+    g->script().key(c.key);
+    ASSERT_TRUE(g.stepUntil([&] { return !shown; }));
+    EXPECT_EQ(answers, (std::vector<int>{c.answer}));
+    g->world().destroyAll<Back_key>();
+    g.frames(1);
+  }
+}
+
+TEST_F(PopupTest, InATextBoxBackspaceEditsAndEscapeCloses) {
+  g->create<Back_key>(0, 0);
+  auto box = g->create<Popup_textBox>(0, 0);
+  arrive(*box);
+  for (const char* c : {"a", "b"}) g->script().text(c);
+  g->script().key(keys::Backspace);
+  g.frames(10);
+  EXPECT_TRUE(box && !box->exit_);
+  EXPECT_EQ(box->text, "a");
+  g->script().key(keys::Escape);
+  EXPECT_TRUE(g.stepUntil([&] { return !box; }));
+}
+
+TEST_F(PopupTest, TheCodeBoxPlaceholderIsNoPartOfTheCode) {
+  auto box = g->create<Popup_textBox_code>(0, 0);
+  box->placeholder = "Enter the room code";
+  arrive(*box);
+  EXPECT_EQ(box->text, "");
+  g->script().text("k");
+  g.frames(3);
+  EXPECT_EQ(box->text, "K");
+}
+
 TEST_F(PopupTest, TextBoxRemovedFromOutsideTakesItsKeyboard) {
   auto box = g->create<Popup_textBox>(0, 0);
   EXPECT_EQ(g->world().count<keyboard>(), 1);
@@ -305,7 +362,7 @@ TEST_F(PopupTest, PastingIntoTheCodeBoxKeepsTheLastFiveInUpperCase) {
     auto box = g->create<Popup_textBox_code>(0, 0);
     arrive(*box);
     g->clipboard().setText(c.clipboard);
-    g->script().tap(box->x + 240, box->y - 40);
+    g->script().tap(box->x + Popup_textBox_code::kPasteX, box->y + Popup_textBox_code::kRowY);
     g.frames(2);
     EXPECT_EQ(box->text, c.code) << c.clipboard;
     // The pasted code stays; typing goes on from it.

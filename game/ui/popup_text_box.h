@@ -26,6 +26,7 @@ class Popup_textBox : public Popup_ok {
   void signal(int number) override;
   void drawGui(qv::Canvas& canvas) override;
   void destroyed() override;
+  bool typesText() const override { return true; }
 
  protected:
   static constexpr int kCaretTimer = kFirstFreeTimer;

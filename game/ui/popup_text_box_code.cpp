@@ -32,15 +32,15 @@ void Popup_textBox_code::paste(const std::string& clipboard) {
 
 void Popup_textBox_code::endStep() {
   Popup_textBox::endStep();
-  if (acceptsPress() && isPressedNear_gui(x + 240, y - 40, kPasteRadius)) {
+  if (acceptsPress() && isPressedNear_gui(x + kPasteX, y + kRowY, kPasteRadius)) {
     playClickSound();
     paste(game().clipboard().text());
   }
 }
 
 void Popup_textBox_code::drawCodeField(Canvas& canvas) const {
-  const double left = x - kFieldW / 2;
-  const double top = y - 75 - kFieldH / 2;
+  const double left = x + kFieldX - kFieldW / 2;
+  const double top = y + kRowY - kFieldH / 2;
   if (field_spr != kNoSprite) {
     canvas.drawSpriteStretched(field_spr, 0, left, top, kFieldW, kFieldH, colours::white, alpha);
     return;
@@ -55,10 +55,15 @@ void Popup_textBox_code::drawGui(Canvas& canvas) {
   drawTitle(canvas);
   drawOkButton(canvas, x);
   drawCodeField(canvas);
-  TextStyle style = bigText(canvas);
-  style.alpha = alpha;
-  canvas.drawText(x, y - 75, text + caret, style);
-  drawButton(canvas, paste_spr, x + 240, y - 40, 0.5, alpha, "Paste");
+  const bool hinting = text.empty() && !placeholder.empty();
+  TextStyle style = hinting ? normalText(canvas) : bigText(canvas);
+  style.alpha = hinting ? alpha * 0.55 : alpha;
+  const std::string shown = hinting ? placeholder : text + caret;
+  // Whatever it holds stays inside the field.
+  const double room = kFieldW - 2 * kTextPadding;
+  if (const double width = canvas.textWidth(shown, style); width > room) style.xscale = style.yscale = room / width;
+  canvas.drawText(x + kFieldX, y + kRowY, shown, style);
+  drawButton(canvas, paste_spr, x + kPasteX, y + kRowY, 0.5, alpha, "Paste");
 }
 
 }  // namespace qv::game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/ui/popup_text_box.h"
 
 namespace qv::game {
@@ -11,8 +13,16 @@ class Popup_textBox_code : public Popup_textBox {
  public:
   static constexpr std::size_t kCodeLength = 5;
   static constexpr double kPasteRadius = 60;
-  static constexpr double kFieldW = 400;
+  static constexpr double kFieldW = 380;
   static constexpr double kFieldH = 125;
+  // The field and the paste button side by side, their centres this far from the panel's.
+  static constexpr double kFieldX = -60;
+  static constexpr double kPasteX = 215;
+  static constexpr double kRowY = -75;
+  static constexpr double kTextPadding = 20;
+
+  // Shown dimmed in the empty field; it is not part of the code.
+  std::string placeholder;
 
   void create() override;
   void signal(int number) override;

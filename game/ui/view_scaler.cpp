@@ -173,6 +173,16 @@ double ViewScaler_getRight() { return view().x + view().w; }
 double ViewScaler_getBottom() { return view().y + view().h; }
 double ViewScaler_getWidth() { return view().w; }
 double ViewScaler_getHeight() { return view().h; }
+
+double ViewScaler_getAskedWidth() {
+  ViewScaler* s = ViewScaler_get().get();
+  return s && s->fixed == "safeZone" ? s->zoneW : view().w;
+}
+
+double ViewScaler_getAskedHeight() {
+  ViewScaler* s = ViewScaler_get().get();
+  return s && s->fixed == "safeZone" ? s->zoneH : view().h;
+}
 double ViewScaler_getCenter() { return view().x + view().w / 2; }
 double ViewScaler_getMiddle() { return view().y + view().h / 2; }
 

@@ -72,6 +72,10 @@ double ViewScaler_getRight();
 double ViewScaler_getBottom();
 double ViewScaler_getWidth();
 double ViewScaler_getHeight();
+// The size asked for: in mode "safeZone" the zone before a window of other proportions widened
+// it, otherwise the view's own size. What a glide towards a zone compares against.
+double ViewScaler_getAskedWidth();
+double ViewScaler_getAskedHeight();
 double ViewScaler_getCenter();
 double ViewScaler_getMiddle();
 

@@ -1,5 +1,7 @@
 #include "game/vscpu/dominoes_vscpu_rules.h"
 
+#include <algorithm>
+
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
 #include "game/vscpu/intent.h"
@@ -12,6 +14,8 @@
 
 namespace qv::game {
 namespace {
+
+constexpr double kPulseTop = 0.6;
 
 const char* descriptionKey(int rules) {
   switch (rules) {
@@ -32,7 +36,7 @@ void Dominoes_vsCPU_rules::create() {
 }
 
 void Dominoes_vsCPU_rules::step() {
-  pulse_ = Tweetline_nullnulljumpjump(tween, kPulseSpeed, "", 0.5, 0.6);
+  pulse_ = Tweetline_nullnulljumpjump(tween, kPulseSpeed, "", 0.5, kPulseTop);
   const Input::Pointer& p = game().input().pointer();
   if (!p.pressed || Popup_isOn() || !containsPoint(p.roomX, p.roomY)) return;
   game().create<Dominoes_Online_Matchmaking_waiting_popup>(0, 0);
@@ -44,9 +48,12 @@ void Dominoes_vsCPU_rules::step() {
 
 void Dominoes_vsCPU_rules::draw(Canvas& canvas) {
   canvas.fillRect(x - kRowWidth / 2, y - kRowHeight / 2, x + kRowWidth / 2, y + kRowHeight / 2, colours::black, 0.18);
-  const double px = x + kPictureX;
-  canvas.drawSprite(holder_, 0, px, y, pulse_ * 2, pulse_ * 2);
-  canvas.drawSprite(picture_, rules, px, y, pulse_ * 1.6, pulse_ * 1.6);
+  const double px = x - kRowWidth / 2 + kBadgeInset + kBadgeDiameter / 2;
+  const SpriteInfo* holder = canvas.spriteInfo(holder_);
+  const double natural = holder ? std::max(holder->width, holder->height) : kBadgeDiameter;
+  const double badge = kBadgeDiameter / natural * pulse_ / kPulseTop;
+  canvas.drawSprite(holder_, 0, px, y, badge, badge);
+  canvas.drawSprite(picture_, rules, px, y, badge * kPictureInBadge, badge * kPictureInBadge);
   // The name starts where the description does.
   if (const SpriteInfo* name = canvas.spriteInfo(name_))
     canvas.drawSprite(name_, rules + 3 * Translator_index(), x + kTextX + name->originX * kNameScale, y + kNameY,

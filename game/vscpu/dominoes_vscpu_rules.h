@@ -12,7 +12,10 @@ class Dominoes_vsCPU_rules : public qv::Entity {
   static constexpr double kPulseSpeed = 0.3;
   static constexpr double kRowWidth = 660;
   static constexpr double kRowHeight = 280;
-  static constexpr double kPictureX = -220;
+  // The round badge at the top of its pulse: inside the card, left of the text.
+  static constexpr double kBadgeDiameter = 220;
+  static constexpr double kBadgeInset = 20;
+  static constexpr double kPictureInBadge = 0.8;
   static constexpr double kTextX = -80;
   static constexpr double kTextWidth = 380;
   static constexpr double kNameY = -75;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
 #include "game/ui/tween.h"
@@ -18,6 +20,9 @@ class Dominoes_vsCPU_stage_controller : public qv::Entity {
   static constexpr double kHalfWidth = 300;
   static constexpr double kHalfHeight = 60;
   static constexpr double kPictureAbove = 110;
+  static constexpr double kNameScale = 0.9;
+  // The count of stages won, under the last row of buttons.
+  static constexpr double kProgressBelowRows = 40;
 
   int rules = 0;
   int highestWon = 0;
@@ -25,11 +30,17 @@ class Dominoes_vsCPU_stage_controller : public qv::Entity {
   void create() override;
   void draw(qv::Canvas& canvas) override;
 
+  // "Stages won: 5 / 24" in the chosen language.
+  std::string progressText() const;
+
  private:
   qv::SpriteId picture_ = qv::kNoSprite;
+  qv::SpriteId name_ = qv::kNoSprite;
+  double progressY_ = 0;
 };
 
 // One stage: open ones show their number, locked ones a padlock; the next stage to win pulses.
+// A tap on a locked one shakes it and shows for a moment why it does not open.
 class Dominoes_vsCPU_stage : public qv::Entity {
  public:
   static constexpr double kPulseSpeed = 0.3;
@@ -37,6 +48,10 @@ class Dominoes_vsCPU_stage : public qv::Entity {
   static constexpr int kReviewStage = 3;
   // The number fills the button as the button's scale pulses.
   static constexpr double kNumberScale = 1.6;
+  static constexpr int kShakeFrames = 12;
+  static constexpr double kShakeWidth = 10;
+  static constexpr int kHintFrames = 60;
+  static constexpr double kHintBelow = 62;
 
   int stage = 1;
   int rules = 0;
@@ -47,8 +62,17 @@ class Dominoes_vsCPU_stage : public qv::Entity {
   void step() override;
   void draw(qv::Canvas& canvas) override;
 
+  bool shaking() const { return shakeLeft_ > 0; }
+  bool showsHint() const { return hintLeft_ > 0; }
+
  private:
+  void refuse();
+  void drawHint(qv::Canvas& canvas) const;
+
   TweenClocks tween;
+  int shakeLeft_ = 0;
+  int hintLeft_ = 0;
+  double restX_ = 0;
   qv::SpriteId mark_ = qv::kNoSprite;
   qv::FontId digits_ = qv::kNoFont;
 };

@@ -14,6 +14,14 @@ void Popup_lastMatch::create() {
   text = Trans("Resume_description");
 }
 
+bool Popup_lastMatch::takeBack() {
+  if (acceptsPress()) {
+    exit_ = true;
+    exit_option = kDismissed;
+  }
+  return true;
+}
+
 void Popup_lastMatch::signal(int number) {
   switch (number) {
     case kConfirmed: Dominoes_stage_load(); break;

@@ -12,6 +12,8 @@ class Popup_lastMatch : public Popup_ask {
 
   void create() override;
   void signal(int number) override;
+  // Back only closes the offer: the saved match stays for the next visit.
+  bool takeBack() override;
 };
 
 }  // namespace qv::game
