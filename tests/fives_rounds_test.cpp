@@ -51,14 +51,8 @@ TEST(FivesRounds, EveryEmptiedHandIsScoredUntilASeatReaches100) {
 // The local seat at 95 plays its last tile; the 24 pips left in the CPU's hand round to 25.
 TEST(FivesRounds, ARoundThatCarriesTheWinnerPast100EndsTheMatch) {
   ClientGame client;
-  rules::MatchState state = cpuMatch(rules::Rules::AllFives, R"({"0":"12","L":"1350","R":"234560"})",
-                                     {handOf({"01"}), handOf({"14", "15", "16", "24"})});
-  state.seats[0].points = 95;
-  client.openMatch(state);
-  ASSERT_TRUE(client.stepUntil([&] { return client.anyLit(); }));
-  const Dominoe_game* end = client.boardTile("06");
-  ASSERT_NE(end, nullptr);
-  client.dragTileOnto("01", end->x, end->y);
+  playTheLastFivesTile(client, 95);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(client.exists<Popup_Dominoes_Fives_roundEnd>());
   EXPECT_FALSE(client.exists<Popup_Dominoes_winner>());
   ASSERT_TRUE(client.stepUntil([&] { return client.exists<Popup_Dominoes_winner>(); }, 400));

@@ -184,4 +184,17 @@ inline void playTheBlockingDouble(ClientGame& client) {
   client.dragTileOnto("66", origin->x - 150, origin->y - 120);
 }
 
+// All Fives, two seats: the local seat, at `points`, plays its last tile "01" on the "06" end; the
+// 24 pips left with the CPU round to 25. Returns once the tile has been dropped.
+inline void playTheLastFivesTile(ClientGame& client, int points) {
+  rules::MatchState state = cpuMatch(rules::Rules::AllFives, R"({"0":"12","L":"1350","R":"234560"})",
+                                     {handOf({"01"}), handOf({"14", "15", "16", "24"})});
+  state.seats[0].points = points;
+  client.openMatch(state);
+  ASSERT_TRUE(client.stepUntil([&] { return client.anyLit(); }));
+  const Dominoe_game* end = client.boardTile("06");
+  ASSERT_NE(end, nullptr);
+  client.dragTileOnto("01", end->x, end->y);
+}
+
 }  // namespace qv::game::testing

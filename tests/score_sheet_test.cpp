@@ -33,14 +33,8 @@ void expectSheetClearOfTheSeats(ClientGame& client, const Popup_Dominoes_handSco
 // All Fives, the local seat at 40 plays its last tile "01"; the 24 pips left with the CPU round to 25.
 TEST(ScoreSheet, ARoundWonByAnEmptyHandLightsTheWinnerAndShowsTheGain) {
   ClientGame client;
-  rules::MatchState state = cpuMatch(rules::Rules::AllFives, R"({"0":"12","L":"1350","R":"234560"})",
-                                     {handOf({"01"}), handOf({"14", "15", "16", "24"})});
-  state.seats[0].points = 40;
-  client.openMatch(state);
-  ASSERT_TRUE(client.stepUntil([&] { return client.anyLit(); }));
-  const Dominoe_game* end = client.boardTile("06");
-  ASSERT_NE(end, nullptr);
-  client.dragTileOnto("01", end->x, end->y);
+  playTheLastFivesTile(client, 40);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(client.untilCentred<Popup_Dominoes_Fives_roundEnd>());
   auto* sheet = client.find<Popup_Dominoes_Fives_roundEnd>();
   expectSheetClearOfTheSeats(client, *sheet, "sheet_round_title");
