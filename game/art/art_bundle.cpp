@@ -6,9 +6,6 @@
 #include <future>
 #include <thread>
 
-#include "engine/base/log.h"
-#include "engine/io/data_folder.h"
-#include "game/art/art_cache.h"
 #include "game/art/art_painters.h"
 #include "game/art/text_raster.h"
 
@@ -56,18 +53,6 @@ ArtBundle Art_paintBundle(const FontFiles& files) {
   bundle.pictures = paintEverything(files);
   bundle.sounds = sounds.get();
   return bundle;
-}
-
-ArtBundle Art_loadOrPaintBundle(const DataFolder& folder, const FontFiles& files) {
-  const std::string key = ArtCache_key(files);
-  const std::optional<std::filesystem::path> path = folder.pathOf(kArtCacheFile);
-  if (path) {
-    if (std::optional<ArtBundle> kept = ArtCache_read(*path, key)) return std::move(*kept);
-  }
-  ArtBundle painted = Art_paintBundle(files);
-  if (!folder.writeText(kArtCacheFile, ArtCache_record(painted, key)))
-    logLine("art", "the art kit could not be kept in the data folder; the next start paints it again");
-  return painted;
 }
 
 }  // namespace qv::art

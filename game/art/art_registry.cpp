@@ -5,10 +5,10 @@
 #include "engine/io/data_folder.h"
 #include "engine/base/log.h"
 #include "engine/sys/audio.h"
-#include "game/art/art_bundle.h"
 #include "game/art/art_catalog.h"
 #include "game/art/art_kit.h"
 #include "game/art/glyph_strips.h"
+#include "game/art/kept_art.h"
 #include "game/art/sound_art.h"
 
 namespace qv::art {
@@ -18,9 +18,12 @@ const char* const kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
-void checkAgainstTable(const PictureList& pictures) {
+void checkAgainstTable(const StartArt& art) {
   std::set<std::string> painted;
-  for (const Picture& p : pictures) painted.insert(p.name);
+  if (art.kept)
+    for (const KeptPicture& p : art.kept->index().pictures) painted.insert(p.name);
+  else
+    for (const Picture& p : art.painted->pictures) painted.insert(p.name);
   for (const ArtEntry& e : pictureTable())
     if (!painted.count(e.name)) logLine("art", "the picture " + e.name + " was not painted");
 }
@@ -36,6 +39,22 @@ int registerPictures(Canvas& canvas, PictureList& pictures) {
     else
       ++count;
     p.strip = Image();
+  }
+  return count;
+}
+
+// A kept kit's pictures are known by size at once; their pixels are read when first drawn.
+int registerKeptPictures(Canvas& canvas, const std::shared_ptr<KeptArt>& kept) {
+  int count = 0;
+  const std::vector<KeptPicture>& pictures = kept->index().pictures;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const KeptPicture& p = pictures[i];
+    if (canvas.findSprite(p.name) != kNoSprite) continue;
+    SpriteInfo info{p.name, p.width / p.frames, p.height, p.frames, p.originX, p.originY, true};
+    if (canvas.addDeferredSprite(info, p.ink, [kept, i] { return kept->pixels(i); }) == kNoSprite)
+      logLine("art", "the picture " + p.name + " could not be registered");
+    else
+      ++count;
   }
   return count;
 }
@@ -81,11 +100,11 @@ qv::art::ArtStats Art_registerAll(qv::Game& game) {
   auto start = std::chrono::steady_clock::now();
   FontFiles files{game.setting("ui_font", kRegularFont), game.setting("ui_font_bold", kBoldFont),
                   game.setting("emoji_font", kEmojiFont)};
-  ArtBundle bundle = Art_loadOrPaintBundle(game.files(), files);
-  checkAgainstTable(bundle.pictures);
-  stats.pictures = registerPictures(canvas, bundle.pictures);
+  StartArt art = Art_open(game.files(), files);
+  checkAgainstTable(art);
+  stats.pictures = art.kept ? registerKeptPictures(canvas, art.kept) : registerPictures(canvas, art.painted->pictures);
   stats.fonts = registerFonts(game);
-  if (game.options().withAudio) stats.sounds = registerSounds(game.audio(), bundle.sounds);
+  if (game.options().withAudio) stats.sounds = registerSounds(game.audio(), art.sounds());
   stats.milliseconds = millisecondsSince(start);
   qv::logLine("art", std::to_string(stats.pictures) + " pictures, " + std::to_string(stats.fonts) + " fonts and " +
                          std::to_string(stats.sounds) + " sounds ready in " + std::to_string(static_cast<int>(stats.milliseconds)) +
