@@ -86,7 +86,7 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 }  // namespace qv::art
 
-qv::art::ArtStats Art_registerAll(qv::Game& game) {
+qv::art::ArtStats Art_registerAll(qv::Game& game, qv::art::ArtSource source) {
   using namespace qv::art;
   ArtStats stats;
   qv::Canvas& canvas = game.canvas();
@@ -100,7 +100,7 @@ qv::art::ArtStats Art_registerAll(qv::Game& game) {
   auto start = std::chrono::steady_clock::now();
   FontFiles files{game.setting("ui_font", kRegularFont), game.setting("ui_font_bold", kBoldFont),
                   game.setting("emoji_font", kEmojiFont)};
-  StartArt art = Art_open(game.files(), files);
+  StartArt art = source == ArtSource::KeptInDataFolder ? Art_open(game.files(), files) : Art_paint(files);
   checkAgainstTable(art);
   stats.pictures = art.kept ? registerKeptPictures(canvas, art.kept) : registerPictures(canvas, art.painted->pictures);
   stats.fonts = registerFonts(game);

@@ -38,8 +38,14 @@ StartArt Art_open(const DataFolder& folder, const FontFiles& files) {
     art.kept = std::make_shared<KeptArt>(folder, files, std::move(key), std::move(*index));
     return art;
   }
-  art.painted = Art_paintBundle(files);
+  art = Art_paint(files);
   ArtCache_write(folder, *art.painted, key);
+  return art;
+}
+
+StartArt Art_paint(const FontFiles& files) {
+  StartArt art;
+  art.painted = Art_paintBundle(files);
   return art;
 }
 

@@ -40,5 +40,7 @@ struct StartArt {
 };
 
 StartArt Art_open(const DataFolder& folder, const FontFiles& files);
+// The kit painted, kept nowhere.
+StartArt Art_paint(const FontFiles& files);
 
 }  // namespace qv::art
