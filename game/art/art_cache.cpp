@@ -32,10 +32,11 @@ std::string fileIdentity(const std::filesystem::path& path) {
   return path.string() + " " + std::to_string(size) + " " + std::to_string(changed);
 }
 
+// Empty where the system does not say which program file runs.
 std::string programIdentity() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("program (unknown)") : fileIdentity(self);
+  return ec ? std::string() : fileIdentity(self);
 }
 
 std::size_t pixelBytes(int width, int height) {
@@ -142,8 +143,10 @@ class OpenFile {
 }  // namespace
 
 std::string ArtCache_key(const FontFiles& files) {
+  const std::string program = programIdentity();
+  if (program.empty()) return "";
   return "art " + std::to_string(kArtVersion) + "; scale " + std::to_string(kArtScale) + "; " +
-         programIdentity() + "; " + fileIdentity(files.regular) + "; " + fileIdentity(files.bold) +
+         program + "; " + fileIdentity(files.regular) + "; " + fileIdentity(files.bold) +
          "; " + fileIdentity(files.emoji);
 }
 

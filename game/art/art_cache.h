@@ -42,7 +42,9 @@ struct KeptIndex {
 
 // What the painted kit depends on beyond its own code: the kit's version, the scale it is
 // painted at, the program that paints it (a new build may paint differently) and the font
-// files (another file, or the same one changed). A kept kit of another key is stale.
+// files (another file, or the same one changed). A kept kit of another key is stale. Empty
+// where the running program cannot be told apart from an older build: nothing is kept there,
+// since a kit kept by the older build would never be known as stale.
 std::string ArtCache_key(const FontFiles& files);
 
 // Keeps the kit under this key: the pixels first, then the index that names them, each

@@ -33,6 +33,7 @@ std::optional<Image> KeptArt::fromPainting(const KeptPicture& picture) {
 
 StartArt Art_open(const DataFolder& folder, const FontFiles& files) {
   std::string key = ArtCache_key(files);
+  if (key.empty()) return Art_paint(files);
   StartArt art;
   if (std::optional<KeptIndex> index = ArtCache_readIndex(folder, key)) {
     art.kept = std::make_shared<KeptArt>(folder, files, std::move(key), std::move(*index));
