@@ -119,6 +119,10 @@ std::optional<std::string> DataFolder::readText(std::string_view name) const {
 }
 
 bool DataFolder::writeText(std::string_view name, std::string_view content) const {
+  return writeParts(name, std::span<const std::string_view>(&content, 1), Sync::Durable);
+}
+
+bool DataFolder::writeParts(std::string_view name, std::span<const std::string_view> parts, Sync sync) const {
   auto path = pathOf(name);
   if (!path) return false;
   std::error_code ec;
@@ -134,9 +138,10 @@ bool DataFolder::writeText(std::string_view name, std::string_view content) cons
     logFailure("cannot create a temporary file in", root_, errno);
     return false;
   }
-  bool written = writeAll(fd, content);
+  bool written = true;
+  for (std::size_t i = 0; written && i < parts.size(); ++i) written = writeAll(fd, parts[i]);
   int error = errno;
-  if (written && ::fsync(fd) != 0) {
+  if (written && sync == Sync::Durable && ::fsync(fd) != 0) {
     written = false;
     error = errno;
   }
@@ -153,7 +158,7 @@ bool DataFolder::writeText(std::string_view name, std::string_view content) cons
     ::unlink(temp.c_str());
     return false;
   }
-  syncFolder(root_);
+  if (sync == Sync::Durable) syncFolder(root_);
   return true;
 }
 

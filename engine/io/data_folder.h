@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,13 @@ class DataFolder {
   // Writes a temporary file and renames it into place, so a crash leaves the old file whole.
   // Creates the folder on first use; files are readable by their owner only.
   bool writeText(std::string_view name, std::string_view content) const;
+
+  // How far a write goes before it counts as done. A cache, which can always be made again and
+  // is checked when read, need not wait for the disk: after a crash it is the old file, the
+  // new one, or one that its reader refuses.
+  enum class Sync { Durable, CacheOnly };
+  // Like writeText, for content that lies in several pieces (written in order, never joined).
+  bool writeParts(std::string_view name, std::span<const std::string_view> parts, Sync sync) const;
 
  private:
   std::filesystem::path root_;

@@ -152,13 +152,16 @@ std::string ArtCache_key(const FontFiles& files) {
 
 bool ArtCache_write(const DataFolder& folder, const ArtBundle& bundle, const std::string& key) {
   const std::uint64_t stamp = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-  std::string pixels(reinterpret_cast<const char*>(&stamp), sizeof stamp);
+  // The pixels file is the stamp, then every picture's pixels straight from the bundle.
+  std::vector<std::string_view> pixels{{reinterpret_cast<const char*>(&stamp), sizeof stamp}};
+  std::uint64_t offset = sizeof stamp;
   std::vector<KeptPicture> pictures;
   for (const Picture& p : bundle.pictures) {
-    KeptPicture& kept = pictures.emplace_back();
-    kept = {p.name, p.frames, p.originX, p.originY, p.strip.width(), p.strip.height(), scanInk(p.strip, p.frames),
-            pixels.size(), pixelChecksum(p.strip)};
-    pixels.append(reinterpret_cast<const char*>(p.strip.data()), pixelBytes(p.strip.width(), p.strip.height()));
+    const std::size_t bytes = pixelBytes(p.strip.width(), p.strip.height());
+    pictures.push_back({p.name, p.frames, p.originX, p.originY, p.strip.width(), p.strip.height(),
+                        scanInk(p.strip, p.frames), offset, pixelChecksum(p.strip)});
+    pixels.emplace_back(reinterpret_cast<const char*>(p.strip.data()), bytes);
+    offset += bytes;
   }
   CheckedRecordWriter index;
   index.put(kMagic, sizeof kMagic);
@@ -168,7 +171,12 @@ bool ArtCache_write(const DataFolder& folder, const ArtBundle& bundle, const std
   for (const KeptPicture& p : pictures) putPicture(index, p);
   index.putValue(static_cast<std::uint32_t>(bundle.sounds.size()));
   for (const SoundPcm& s : bundle.sounds) putSound(index, s);
-  if (folder.writeText(kArtPixelsFile, pixels) && folder.writeText(kArtIndexFile, index.finish())) return true;
+  const std::string indexBytes = index.finish();
+  const std::string_view indexPart = indexBytes;
+  using Sync = DataFolder::Sync;
+  if (folder.writeParts(kArtPixelsFile, pixels, Sync::CacheOnly) &&
+      folder.writeParts(kArtIndexFile, std::span<const std::string_view>(&indexPart, 1), Sync::CacheOnly))
+    return true;
   logLine("art", "the art kit could not be kept in " + folder.root().string() + "; the next start paints it again");
   return false;
 }
