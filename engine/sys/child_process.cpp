@@ -25,9 +25,13 @@ void reapInBackground(pid_t child) {
   }).detach();
 }
 
-// The file actions: standard input from /dev/null, standard output into `writeEnd` when kept.
-bool prepareFiles(posix_spawn_file_actions_t& files, int writeEnd, int readEnd) {
+// The file actions: standard input from /dev/null, standard error there too when quiet,
+// standard output into `writeEnd` when kept.
+bool prepareFiles(posix_spawn_file_actions_t& files, bool quiet, int writeEnd, int readEnd) {
   if (posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0)
+    return false;
+  if (quiet &&
+      posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0) != 0)
     return false;
   if (writeEnd < 0) return true;
   return posix_spawn_file_actions_adddup2(&files, writeEnd, STDOUT_FILENO) == 0 &&
@@ -50,13 +54,13 @@ void prepareSignals(posix_spawnattr_t& attributes) {
 }  // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& argv,
-                                                  bool keepOutput, const char* area) {
+                                                  Options options, const char* area) {
   if (argv.empty() || argv.front().empty()) {
     logLine(area, "no program to start");
     return nullptr;
   }
   int pipeFds[2] = {-1, -1};
-  if (keepOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) {
+  if (options.keepOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) {
     logLine(area, std::string("cannot make a pipe: ") + std::strerror(errno));
     return nullptr;
   }
@@ -70,7 +74,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
   posix_spawnattr_init(&attributes);
   prepareSignals(attributes);
   pid_t pid = -1;
-  int error = prepareFiles(files, pipeFds[1], pipeFds[0]) ? 0 : ENOMEM;
+  int error = prepareFiles(files, options.quiet, pipeFds[1], pipeFds[0]) ? 0 : ENOMEM;
   if (error == 0)
     error = posix_spawnp(&pid, args[0], &files, &attributes, args.data(), environ);
   posix_spawnattr_destroy(&attributes);

@@ -14,10 +14,14 @@ namespace qv {
 // be kept; poll() reads it without ever waiting, so the frame loop goes on while it runs.
 class ChildProcess {
  public:
+  struct Options {
+    bool keepOutput = false;  // read standard output through a pipe (else it is the game's)
+    bool quiet = false;       // standard error to /dev/null (toolkit warnings are not the game's)
+  };
   // nullptr with a log line naming `area` when the program cannot be started (not installed,
   // not executable, no pipe).
   static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv,
-                                             bool keepOutput, const char* area);
+                                             Options options, const char* area);
   // A program still running is stopped (SIGTERM) and reaped on another thread.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

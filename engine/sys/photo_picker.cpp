@@ -41,7 +41,7 @@ RequestId PhotoPicker::open() {
     answer(id, AsyncStatus::Cancelled, "", "script");
     return id;
   }
-  chooser_ = ChildProcess::start(command_, true, kArea);
+  chooser_ = ChildProcess::start(command_, {.keepOutput = true, .quiet = true}, kArea);
   if (!chooser_) {
     logLine(kArea, "no file chooser could be shown (is zenity installed?)");
     answer(id, AsyncStatus::Failed, "", "chooser");

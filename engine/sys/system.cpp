@@ -76,7 +76,7 @@ bool openAddressWith(const std::string& url, const std::string& opener) {
     std::fprintf(stderr, "quorvel: open address: refused an address that is not plain http(s)\n");
     return false;
   }
-  std::unique_ptr<ChildProcess> child = ChildProcess::start({opener, url}, false, "open address");
+  std::unique_ptr<ChildProcess> child = ChildProcess::start({opener, url}, {}, "open address");
   if (!child) return false;
   child->detach();
   return true;
