@@ -1,5 +1,8 @@
 #include "engine/cloud/remote_pictures.h"
 
+#include <optional>
+#include <span>
+
 #include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "engine/gfx/picture_decoder.h"
