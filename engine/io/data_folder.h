@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/atomic_file.h"
+
 namespace qv {
 
 // The folder that holds every local file of one player. Names are plain file names inside
@@ -30,11 +32,9 @@ class DataFolder {
   // Creates the folder on first use; files are readable by their owner only.
   bool writeText(std::string_view name, std::string_view content) const;
 
-  // How far a write goes before it counts as done. A cache, which can always be made again and
-  // is checked when read, need not wait for the disk: after a crash it is the old file, the
-  // new one, or one that its reader refuses.
-  enum class Sync { Durable, CacheOnly };
-  // Like writeText, for content that lies in several pieces (written in order, never joined).
+  // Like writeText, for content that lies in several pieces (written in order, never joined);
+  // a cache may skip waiting for the disk (see FileSync).
+  using Sync = FileSync;
   bool writeParts(std::string_view name, std::span<const std::string_view> parts, Sync sync) const;
 
  private:
