@@ -3,10 +3,13 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
+#include "game/profile/menu_button.h"
+#include "game/profile/menu_online.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/screen_names.h"
 #include "game/ui/fonts.h"
 #include "game/ui/sound_switch.h"
+#include "game/ui/translator_button.h"
 #include "game/vscpu/menu_vscpu.h"
 #include "game/vscpu/stage_ladder.h"
 #include "game/vscpu/vscpu_progress.h"
@@ -14,15 +17,18 @@
 namespace qv::game {
 namespace {
 
-// The places below are kept for the buttons that come with online play and the profile: the
-// online button under this one, credits and the social page in the bottom corners.
-constexpr double kTitleY = 300;
-constexpr double kVsCpuY = 640;
-constexpr double kLaddersY = 900;
+// From the top: the title, the two ways to play, the ladders against the CPU, and a row with the
+// profile, the credits and the social page. Language and sound sit in the top corners.
+constexpr double kTitleY = 230;
+constexpr double kVsCpuY = 560;
+constexpr double kOnlineY = 760;
+constexpr double kLaddersY = 990;
+constexpr double kBottomRowY = 1180;
+constexpr double kBottomRowStep = 220;
 constexpr double kSoundInset = 100;
 constexpr double kSoundY = 100;
 
-constexpr double kWordY = 470;
+constexpr double kWordY = 390;
 constexpr double kWordScale = 0.8;
 
 // The title: the word mark and, under it, "Dominoes" in the chosen language.
@@ -84,7 +90,12 @@ void build(Game& game) {
   const double cx = screens::kDesignWidth / 2.0;
   game.create<MainMenu_title>(cx, kTitleY);
   game.create<Menu_vsCPU>(cx, kVsCpuY);
+  game.create<Menu_online>(cx, kOnlineY);
   game.create<MainMenu_ladders>(cx, kLaddersY);
+  game.create<Menu_profile>(cx - kBottomRowStep, kBottomRowY);
+  game.create<Menu_credits>(cx, kBottomRowY);
+  game.create<Menu_facebook>(cx + kBottomRowStep, kBottomRowY);
+  game.create<Translator_button>(0, 0);
   game.create<sound_gui>(game.canvas().guiWidth() - kSoundInset, kSoundY);
 }
 
