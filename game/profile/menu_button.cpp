@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "engine/sys/system.h"
+#include "game/i18n/translator.h"
 #include "game/profile/profile_file.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"
@@ -13,7 +14,7 @@
 namespace qv::game {
 namespace {
 
-constexpr double kLabelBelow = 20;
+constexpr double kLabelBelow = 24;
 
 std::string creditsName(const nlohmann::json& names, std::size_t index) {
   if (!names.is_array() || index >= names.size() || !names[index].is_string()) return "";
@@ -22,7 +23,11 @@ std::string creditsName(const nlohmann::json& names, std::size_t index) {
 
 }  // namespace
 
-void Menu_button::create() { xscale = yscale = kScale; }
+void Menu_button::usePicture(SpriteId picture) {
+  sprite = picture;
+  const SpriteInfo* info = game().canvas().spriteInfo(picture);
+  xscale = yscale = info && info->width > 0 ? kWidth / info->width : 1;
+}
 
 void Menu_button::step() {
   const Input::Pointer& p = game().input().pointer();
@@ -43,10 +48,9 @@ std::string Menu_credits_text(const std::string& programmer, const std::string& 
   return "Project Manager/Programer:\n" + programmer + "\n\nVizual Art:\n" + artist;
 }
 
-void Menu_credits::create() {
-  Menu_button::create();
-  sprite = game().canvas().findSprite("Spr_button_credits");
-}
+void Menu_credits::create() { usePicture(game().canvas().findSprite("Spr_button_credits")); }
+
+std::string Menu_credits::label() const { return Trans("menu_credits"); }
 
 void Menu_credits::pressed() {
   const nlohmann::json& names = game().settings().value("credits_names", nlohmann::json::array());
@@ -56,10 +60,9 @@ void Menu_credits::pressed() {
   popup->text = Menu_credits_text(creditsName(names, 0), creditsName(names, 1));
 }
 
-void Menu_facebook::create() {
-  Menu_button::create();
-  sprite = game().canvas().findSprite("Spr_button_social");
-}
+void Menu_facebook::create() { usePicture(game().canvas().findSprite("Spr_button_social")); }
+
+std::string Menu_facebook::label() const { return Trans("menu_social"); }
 
 void Menu_facebook::pressed() {
   const std::string page = game().setting("social_url");
@@ -67,9 +70,10 @@ void Menu_facebook::pressed() {
 }
 
 void Menu_profile::create() {
-  Menu_button::create();
-  sprite = game().canvas().findSprite(Profile_avatar(game()));
+  usePicture(game().canvas().findSprite(Profile_avatar(game())));
   nickname_ = Profile_nickname(game());
+  // The default nickname reads in the player's language.
+  if (nickname_ == kDefaultNickname) nickname_ = Trans("Anonymous");
 }
 
 void Menu_profile::pressed() { game().gotoScreen(screens::kProfile); }

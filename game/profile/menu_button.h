@@ -8,13 +8,15 @@ namespace qv::game {
 // click. Kinds built on it say what a press does and may draw a label under the picture.
 class Menu_button : public qv::Entity {
  public:
-  static constexpr double kScale = 0.8;
+  // Every picture is drawn this wide, so the row looks even whatever the picture's size.
+  static constexpr double kWidth = 130;
 
-  void create() override;
   void step() override;
   void draw(qv::Canvas& canvas) override;
 
  protected:
+  // Shows `picture` at the row's width.
+  void usePicture(qv::SpriteId picture);
   virtual void pressed() = 0;
   // The text drawn under the picture; none by default.
   virtual std::string label() const { return ""; }
@@ -29,6 +31,7 @@ class Menu_credits : public Menu_button {
 
  protected:
   void pressed() override;
+  std::string label() const override;
 };
 
 // The maker's social page (setting "social_url") in the system browser.
@@ -38,6 +41,7 @@ class Menu_facebook : public Menu_button {
 
  protected:
   void pressed() override;
+  std::string label() const override;
 };
 
 // Opens the profile screen; it shows the player's avatar and nickname.

@@ -8,25 +8,33 @@
 namespace qv::game {
 namespace {
 
-constexpr double kLetteringY = 300;
-constexpr double kTextY = 640;
-constexpr double kTextWidth = 560;
+constexpr double kLetteringY = 230;
+constexpr double kPictureY = 500;
+constexpr double kPictureScale = 1.4;
+constexpr double kTextY = 860;
+constexpr double kTextWidth = 600;
 constexpr double kBackY = 60;
 
-// Says that the online rooms are on their way, under the online lettering.
+// Says that the online rooms are on their way, under the online lettering and the antenna.
 class Online_comingSoon : public qv::Entity {
  public:
-  void create() override { lettering_ = game().canvas().findSprite("Spr_lettering_online"); }
+  void create() override {
+    lettering_ = game().canvas().findSprite("Spr_lettering_online");
+    antenna_ = game().canvas().findSprite("Spr_antenna");
+  }
   void draw(Canvas& canvas) override {
-    canvas.drawSprite(lettering_, Translator_index(), x, kLetteringY);
+    canvas.drawSprite(lettering_, Translator_index(), x, kLetteringY, kBigFontScale, kBigFontScale);
+    canvas.drawSprite(antenna_, 0, x, kPictureY, kPictureScale, kPictureScale);
     TextStyle style = bigText(canvas);
-    style.wrapWidth = kTextWidth;
+    // The wrap width counts unscaled glyphs.
+    style.wrapWidth = kTextWidth / style.xscale;
     style.lineSpacing = 1.3 * kFontPointSize * kBigFontScale;
     canvas.drawText(x, kTextY, Trans("online_rooms_coming"), style);
   }
 
  private:
   SpriteId lettering_ = kNoSprite;
+  SpriteId antenna_ = kNoSprite;
 };
 
 void build(Game& game) {
