@@ -52,10 +52,12 @@ void Menu_credits::create() { usePicture(game().canvas().findSprite("Spr_button_
 
 std::string Menu_credits::label() const { return Trans("menu_credits"); }
 
-void Menu_credits::pressed() {
-  const nlohmann::json& names = game().settings().value("credits_names", nlohmann::json::array());
-  auto popup = game().create<Popup_ok>(0, 0);
-  popup->H = kPopupHeight;
+void Menu_credits::pressed() { Menu_credits_open(game()); }
+
+void Menu_credits_open(Game& game) {
+  const nlohmann::json names = game.settings().value("credits_names", nlohmann::json::array());
+  auto popup = game.create<Popup_ok>(0, 0);
+  popup->H = Menu_credits::kPopupHeight;
   popup->title = "Credits";
   popup->text = Menu_credits_text(creditsName(names, 0), creditsName(names, 1));
 }

@@ -57,6 +57,8 @@ class Menu_profile : public Menu_button {
   std::string nickname_;
 };
 
+// Opens the credits pop-up.
+void Menu_credits_open(qv::Game& game);
 // The credits text: the two roles, each followed by its name, separated by an empty line.
 std::string Menu_credits_text(const std::string& programmer, const std::string& artist);
 

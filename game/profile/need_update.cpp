@@ -53,10 +53,15 @@ void needUpdate_popup::signal(int number) {
   if (store.empty() || !openAddress(store)) logLine("profile", "the store page could not be opened");
 }
 
+void needUpdate_popup::computeLines() {
+  Popup_ok::computeLines();
+  text_y = y + kTextBelow;
+}
+
 void needUpdate_popup::drawGui(Canvas& canvas) {
   Popup_ok::drawGui(canvas);
   if (paused) return;
-  canvas.drawSprite(picture_, 0, x, y - kPictureAbove, 1, 1, 0, colours::white, alpha);
+  canvas.drawSprite(picture_, 0, x, y - kPictureAbove, kPictureScale, kPictureScale, 0, colours::white, alpha);
 }
 
 void needUpdate_ensure(Game& game) {

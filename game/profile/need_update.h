@@ -30,10 +30,16 @@ class needUpdate_popup : public Popup_ok {
  public:
   static constexpr double kHeight = 656;
   static constexpr double kPictureAbove = 100;
+  static constexpr double kPictureScale = 0.6;
+  // The text goes under the picture, not across it.
+  static constexpr double kTextBelow = 45;
 
   void create() override;
   void signal(int number) override;
   void drawGui(qv::Canvas& canvas) override;
+
+ protected:
+  void computeLines() override;
 
  private:
   qv::SpriteId picture_ = qv::kNoSprite;
