@@ -63,8 +63,8 @@ class StartUpTest : public qv::testing::OnlineTest {
  protected:
   // A client started as the program starts: art, language, screens, then the start-up screen.
   // A second client of the same name is the same player starting the program again.
-  TestClient& startClient(const std::string& name = "player") {
-    TestClient& client = addClient(name);
+  TestClient& startClient(const std::string& name = "player", const std::string& base = "") {
+    TestClient& client = addClient(name, base);
     Game& game = *client.game;
     Game::Scope scope(game);
     Art_registerAll(game);
@@ -215,6 +215,26 @@ TEST_F(StartUpTest, TheOnlineButtonShowsAnAdvertisementFromItsFourthPressOnAcros
     client->game->stepFrames(2);
     tapEntity<RoomBack>(*client);
   }
+}
+
+// With the sign-in service out of reach the online button waits behind a wait pop-up.
+TEST_F(StartUpTest, TheOnlineButtonWaitsForTheSignIn) {
+  {
+    TestClient& earlier = addClient("offline");
+    Game::Scope scope(*earlier.game);
+    ASSERT_TRUE(saveProtected(earlier.game->files(), kProfileFile, KeyValueMap{}, earlier.game->setting("file_key")));
+    ASSERT_TRUE(saveProtected(earlier.game->files(), kLanguageAskedFile, KeyValueMap{}, earlier.game->setting("file_key")));
+    removeClient(earlier);
+  }
+  TestClient& client = startClient("offline", "http://127.0.0.1:1");
+  ASSERT_TRUE(reaches(client, screens::kMainMenu));
+  client.game->stepFrames(2);
+  tapEntity<Menu_online>(client);
+  ASSERT_TRUE(stepUntil([&] { return client.game->world().exists<Popup_wait>(); }));
+  client.game->stepFrames(60);
+  EXPECT_TRUE(client.game->world().exists<Popup_wait>());
+  EXPECT_EQ(client.game->screen().name, screens::kMainMenu);
+  EXPECT_TRUE(client.game->files().exists(kOnlinePressCountFile));
 }
 
 TEST_F(StartUpTest, ButtonsUnderAPopupDoNothing) {
