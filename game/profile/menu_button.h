@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/entity.h"
 
 namespace qv::game {
