@@ -9,8 +9,10 @@
 //   QUORVEL=/path/to/quorvel build/bench/bench_startup          (another client than the build's)
 //   QUORVEL_BENCH_SCREENSHOT=1 build/bench/bench_startup        (draw real pixels, as for a PNG)
 //
-// A data folder is made once and carried through a first run beforehand, so each timed start
-// finds its profile and the files an earlier start left behind.
+// A data folder is made once and carried through a first run beforehand (--autoplay), so each
+// timed start finds its profile and the files an earlier start left behind. A client whose first
+// run leaves no profile ("myProfile.data") is timed opening the menu with --screen MainMenu, and
+// the figure's label says so.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -123,12 +125,18 @@ void BM_StartupToMainMenu(benchmark::State& state) {
   // A first run: it makes the profile (and whatever else a first start leaves behind).
   if (!prepared) {
     prepared = true;
-    if (!runClient({client, "--headless", "--autoplay", "--frames", "300", "--data-dir", folder.path()}).ok) {
+    if (!runClient({client, "--headless", "--autoplay", "--frames", "30000", "--data-dir", folder.path()}).ok) {
       state.SkipWithError(("the first run of " + client + " failed").c_str());
       return;
     }
   }
   std::vector<std::string> args{client, "--headless", "--frames", "2", "--data-dir", folder.path()};
+  const bool profiled = std::filesystem::exists(folder.path() + "/myProfile.data");
+  if (!profiled) {
+    args.push_back("--screen");
+    args.push_back("MainMenu");
+  }
+  state.SetLabel(profiled ? "profile made by the first run" : "no profile after the first run: --screen MainMenu");
   if (withPixels()) {
     args.push_back("--screenshot");
     args.push_back(folder.path() + "/bench-shot.png");
