@@ -130,6 +130,7 @@ void timeCalls(benchmark::State& state, const std::string& name, MakeBody body) 
   for (auto _ : state) {
     std::vector<double> ms;
     std::int64_t refused = 0, rows = 0;
+    std::string firstRefusal;
     for (int i = -kWarmUpCalls; i < kTimedCalls; ++i) {
       const Caller& c = callers[static_cast<std::size_t>(i + kWarmUpCalls) % callers.size()];
       const std::int64_t from = nowNs();
@@ -137,12 +138,15 @@ void timeCalls(benchmark::State& state, const std::string& name, MakeBody body) 
       const double took = static_cast<double>(nowNs() - from) / 1e6;
       if (i < 0) continue;
       ms.push_back(took);
-      if (reply["status"].value("code", 0) != 1) ++refused;
+      if (!reply.is_object() || !reply.contains("status") || reply["status"].value("code", 0) != 1) {
+        if (refused++ == 0) firstRefusal = reply.dump().substr(0, 120);
+      }
       if (reply.contains("ratingDatas")) rows += static_cast<std::int64_t>(reply["ratingDatas"].size());
     }
     double total = 0;
     for (double m : ms) total += m;
     state.SetIterationTime(total / 1000.0);
+    if (refused > 0) state.SetLabel("first refusal: " + firstRefusal);
     state.counters["calls"] = static_cast<double>(ms.size());
     state.counters["refused"] = static_cast<double>(refused);
     state.counters["rows_per_reply"] = static_cast<double>(rows) / static_cast<double>(ms.size());

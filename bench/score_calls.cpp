@@ -25,10 +25,10 @@ std::string uuidTime(std::int64_t utcMs) {
   return text;
 }
 
-// 32 characters of a-z and 0-9 that differ for every serial.
+// The serial's base-36 digits at a fixed width of 32, so no two serials share a tail.
 std::string uuidTail(std::int64_t serial) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string tail(32, 'q');
+  std::string tail(32, '0');
   for (std::size_t i = 0; i < tail.size() && serial > 0; ++i, serial /= 36) {
     tail[i] = kDigits[serial % 36];
   }
