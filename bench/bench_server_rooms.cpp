@@ -38,8 +38,8 @@ void runUntilIdle(boost::asio::io_context& io, CallerPool& pool) {
   while (!pool.allIdle()) io.run_for(std::chrono::milliseconds(5));
 }
 
-// Sends `count` calls, call(i, done) for each, with as many in flight as the pool has
-// connections.
+// Makes `count` calls, call(i, pool) for each (false when the pool had no idle connection, to
+// be tried again), with as many in flight as the pool has connections.
 void sendAll(boost::asio::io_context& io, CallerPool& pool, int count,
              const std::function<bool(int, CallerPool&)>& call) {
   for (int i = 0; i < count;) {
@@ -168,9 +168,31 @@ class ChurnPair {
 struct PollStats {
   bool measuring = false;
   std::vector<double> ms;
+  std::int64_t sent = 0;
   std::int64_t lost = 0;     // no reply, or a reply without the room
   std::int64_t notSent = 0;  // every connection busy at its time
 };
+
+void sendPoll(CallerPool& polls, const Player& viewer, const std::string& room, PollStats& stats) {
+  const bool posted = polls.post(
+      "/functions/onlineRoom_viewer", {{"token", viewer.token}, {"roomID", room}},
+      [&stats, counted = stats.measuring](const AsyncCaller::Reply& r) {
+        if (!counted) return;
+        stats.ms.push_back(r.ms);
+        if (!r.ok || r.body.find("\"onlineRoom\"") == std::string::npos) ++stats.lost;
+      });
+  if (!stats.measuring) return;
+  ++(posted ? stats.sent : stats.notSent);
+}
+
+// Sets the first idle pair going; when none is idle, this round is skipped.
+void startChurn(std::vector<std::unique_ptr<ChurnPair>>& pairs, CallerPool& pool) {
+  for (auto& p : pairs) {
+    if (!p->idle()) continue;
+    p->begin(pool);
+    return;
+  }
+}
 
 void BM_RoomPolling(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
@@ -200,7 +222,7 @@ void BM_RoomPolling(benchmark::State& state) {
     PollStats stats;
     const double pollsPerSecond = static_cast<double>(viewers.size()) / kPollSeconds;
 
-    std::int64_t pollsDue = 0, churnsDue = 0, sent = 0;
+    std::int64_t pollsDue = 0, churnsDue = 0;
     const auto begin = Clock::now();
     const auto measureFrom = begin + kWarmUp;
     const auto end = measureFrom + kMeasure;
@@ -217,31 +239,17 @@ void BM_RoomPolling(benchmark::State& state) {
         stats.measuring = true;
         cpuAtStart = server.cpuSeconds();
         roundsAtStart = rounds();
-        sent = 0;
       }
       const double elapsed = std::chrono::duration<double>(now - begin).count();
       // Viewer v polls at v / pollsPerSecond, then every kPollSeconds.
       for (const auto due = static_cast<std::int64_t>(elapsed * pollsPerSecond); pollsDue < due;
            ++pollsDue) {
         const auto v = static_cast<std::size_t>(pollsDue) % viewers.size();
-        const bool posted = polls.post(
-            "/functions/onlineRoom_viewer",
-            {{"token", viewers[v].token}, {"roomID", ids[v / kViewersPerRoom]}},
-            [&stats, counted = stats.measuring](const AsyncCaller::Reply& r) {
-              if (!counted) return;
-              stats.ms.push_back(r.ms);
-              if (!r.ok || r.body.find("\"onlineRoom\"") == std::string::npos) ++stats.lost;
-            });
-        if (!posted && stats.measuring) ++stats.notSent;
-        if (posted && stats.measuring) ++sent;
+        sendPoll(polls, viewers[v], ids[v / kViewersPerRoom], stats);
       }
       for (const auto due = static_cast<std::int64_t>(elapsed * churnPerSecond); churnsDue < due;
            ++churnsDue) {
-        for (auto& p : pairs) {
-          if (!p->idle()) continue;
-          p->begin(churnPool);
-          break;
-        }
+        startChurn(pairs, churnPool);
       }
       io.run_for(std::chrono::microseconds(200));
     }
@@ -253,7 +261,7 @@ void BM_RoomPolling(benchmark::State& state) {
     std::int64_t refusals = 0;
     for (const auto& p : pairs) refusals += p->refusals();
     state.SetIterationTime(seconds);
-    state.counters["polls_per_s"] = static_cast<double>(sent) / seconds;
+    state.counters["polls_per_s"] = static_cast<double>(stats.sent) / seconds;
     state.counters["polls_not_sent"] = static_cast<double>(stats.notSent);
     state.counters["polls_lost"] = static_cast<double>(stats.lost);
     state.counters["rooms_churned_per_s"] = churned / seconds;

@@ -44,6 +44,7 @@ class ScoreBoardServer {
   const std::string& problem() const { return problem_; }
   std::int64_t seededAdditions() const { return seeded_; }
   double startSeconds() const { return server_.startSeconds(); }
+  double residentMegabytes() const { return server_.residentMegabytes(); }
   const std::vector<Caller>& callers() const { return callers_; }
 
   Json call(const std::string& name, const Caller& as, Json body) {
@@ -154,6 +155,7 @@ void timeCalls(benchmark::State& state, const std::string& name, MakeBody body) 
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
     state.counters["server_start_s"] = board.startSeconds();
+    state.counters["server_rss_mb"] = board.residentMegabytes();
     state.counters["seeded_additions"] = static_cast<double>(board.seededAdditions());
   }
 }

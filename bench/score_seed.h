@@ -22,8 +22,8 @@ struct ScoreSeed {
 // The countries the seeded players (and a bench's own players) come from, most common first.
 const std::vector<std::string>& benchCountries();
 
-// Fills the score tables of `dataDir`'s database; false, with a line on stderr, on failure.
-// Returns the number of point additions written.
+// Fills the score tables of `dataDir`'s database and returns the number of point additions
+// written: 0, with a line on stderr, on failure.
 std::int64_t seedScoreBoard(const std::filesystem::path& dataDir, const ScoreSeed& seed);
 
 }  // namespace qv::bench

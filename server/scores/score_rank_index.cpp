@@ -2,11 +2,6 @@
 
 namespace qv::server {
 
-void ScoreRankIndex::move(const ScoreStanding* before, const ScoreStanding& after) {
-  if (before) tree_.erase(*before);
-  tree_.insert(after);
-}
-
 std::int64_t ScoreRankIndex::placeOf(const ScoreStanding& s) const {
   if (tree_.find(s) == tree_.end()) return 0;
   return static_cast<std::int64_t>(tree_.order_of_key(s)) + 1;

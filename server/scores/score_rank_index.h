@@ -28,8 +28,6 @@ struct ScoreStanding {
 // a sort of the whole board.
 class ScoreRankIndex {
  public:
-  // Replaces `before` (when the player was in) by `after`.
-  void move(const ScoreStanding* before, const ScoreStanding& after);
   void insert(const ScoreStanding& s) { tree_.insert(s); }
   void erase(const ScoreStanding& s) { tree_.erase(s); }
 
