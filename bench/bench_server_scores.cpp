@@ -45,6 +45,7 @@ class ScoreBoardServer {
   std::int64_t seededAdditions() const { return seeded_; }
   double startSeconds() const { return server_.startSeconds(); }
   double residentMegabytes() const { return server_.residentMegabytes(); }
+  double cpuSeconds() const { return server_.cpuSeconds(); }
   const std::vector<Caller>& callers() const { return callers_; }
 
   Json call(const std::string& name, const Caller& as, Json body) {
@@ -132,12 +133,14 @@ void timeCalls(benchmark::State& state, const std::string& name, MakeBody body) 
     std::vector<double> ms;
     std::int64_t refused = 0, rows = 0;
     std::string firstRefusal;
+    double cpuAtStart = 0;
     for (int i = -kWarmUpCalls; i < kTimedCalls; ++i) {
       const Caller& c = callers[static_cast<std::size_t>(i + kWarmUpCalls) % callers.size()];
       const std::int64_t from = nowNs();
       const Json reply = board.call(name, c, body(c));
       const double took = static_cast<double>(nowNs() - from) / 1e6;
       if (i < 0) continue;
+      if (i == 0) cpuAtStart = board.cpuSeconds();
       ms.push_back(took);
       if (!reply.is_object() || !reply.contains("status") || reply["status"].value("code", 0) != 1) {
         if (refused++ == 0) firstRefusal = reply.dump().substr(0, 120);
@@ -154,6 +157,9 @@ void timeCalls(benchmark::State& state, const std::string& name, MakeBody body) 
     state.counters["p50_ms"] = percentile(ms, 0.50);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
+    // The server's own work per call, apart from waiting for the disk or for a core.
+    state.counters["server_cpu_ms_per_call"] =
+        1000.0 * (board.cpuSeconds() - cpuAtStart) / static_cast<double>(ms.size());
     state.counters["server_start_s"] = board.startSeconds();
     state.counters["server_rss_mb"] = board.residentMegabytes();
     state.counters["seeded_additions"] = static_cast<double>(board.seededAdditions());

@@ -90,6 +90,7 @@ const ScoreUser* ScoreBoard::login(const ScoreUser& fields) {
       before.userName != u.userName || before.userCity != u.userCity ||
       before.userPhotoUrl != u.userPhotoUrl || before.ownerUid != u.ownerUid) {
     saveUser(writer_, u);
+    noteChange();
   }
   return &u;
 }
@@ -108,6 +109,12 @@ void ScoreBoard::addPoints(std::int64_t userId, std::int64_t points, std::int64_
         .bind(3, atMs)
         .run();
   });
+  noteChange();
+}
+
+void ScoreBoard::noteChange() {
+  ++changesInFlight_;
+  writer_.whenDurable([this] { --changesInFlight_; });
 }
 
 void ScoreBoard::count(std::int64_t userId, std::int64_t points, std::int64_t atMs) {

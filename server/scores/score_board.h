@@ -60,6 +60,9 @@ class ScoreBoard {
   // The rows of that ranking at places 1 to `top` and within `around` places of `userId`.
   Standing standing(ScorePeriod period, const std::string& city, std::int64_t nowMs,
                     std::int64_t userId, std::int64_t top, std::int64_t around) const;
+  // True while a login or an addition of points is not yet durable: a ranking shown then must
+  // wait for the writer.
+  bool unsettled() const { return changesInFlight_ > 0; }
 
  private:
   struct Total {
@@ -74,6 +77,8 @@ class ScoreBoard {
   };
 
   void count(std::int64_t userId, std::int64_t points, std::int64_t atMs);
+  // Counts a change as in flight until it is durable.
+  void noteChange();
   // The rankings of the period of `period` kind holding `nowMs`, built at their first request
   // (so only the periods asked for now are kept ordered).
   const LiveRanking& live(ScorePeriod period, std::int64_t nowMs) const;
@@ -89,6 +94,7 @@ class ScoreBoard {
   std::map<std::pair<std::int64_t, std::string>, std::int64_t> byDevice_;
   std::unordered_map<std::string, std::unordered_map<std::int64_t, Total>> totals_;
   std::int64_t nextUserId_ = 1;
+  std::int64_t changesInFlight_ = 0;
   mutable std::array<LiveRanking, 3> live_;  // by ScorePeriod
 };
 

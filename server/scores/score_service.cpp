@@ -191,7 +191,11 @@ void ScoreService::getTopScore(const Json& body, const Identity& caller,
   for (const auto& row : standing.rows) list.push_back(rowJson(row));
   Json reply = status(1, "OK");
   reply["ratingDatas"] = std::move(list);
-  answer(std::move(exchange), std::move(reply));
+  // A ranking changes nothing; its uuid is remembered at once and written behind the reply (a
+  // crash in between could let that one read be replayed). It waits only to show points that
+  // are not yet durable.
+  if (board_.unsettled()) return answer(std::move(exchange), std::move(reply));
+  exchange->reply(Response::json(200, reply));
 }
 
 }  // namespace qv::server
