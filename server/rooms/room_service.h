@@ -73,7 +73,11 @@ class RoomService final : public Service {
   bool mayRemove(const Room& room) const;
   void sweepRoom(Room& room);
 
+  Response okResponse(const Call& call, Json reply) const;
+  // Answers once every write so far is durable.
   void ok(Call& call, Json reply = Json::object());
+  // Answers at once when room `roomId` has no change in flight, else as ok() does.
+  void okOnceSettled(Call& call, const std::string& roomId, Json reply);
   void refuse(Call& call, unsigned status, const std::string& error);
 
   RoomTable& rooms_;

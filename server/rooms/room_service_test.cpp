@@ -1,3 +1,4 @@
+#include "server/rooms/room_table.h"
 #include "server/testing/server_fixture.h"
 
 #include <regex>
@@ -208,6 +209,29 @@ TEST_F(RoomCycle, RoomsSurviveARestart) {
   EXPECT_EQ(record["name"], "Kept");
   EXPECT_EQ(record["admin"]["uid"], a.uid);
   EXPECT_EQ(record["viewers"].size(), 2u);
+}
+
+// Polls that only refresh a viewer's time are not each written, but the times kept are never
+// so old that a restart drops viewers who kept polling.
+TEST_F(RoomCycle, ViewersWhoKeptPollingStayThroughARestart) {
+  const TestUser a = signUp(), b = signUp();
+  const std::string id = create(a, "Kept", 0);
+  poll(id, b);
+  for (int i = 0; i < 15; ++i) {
+    advance(1000);
+    poll(id, a);
+    poll(id, b);
+  }
+  const std::int64_t lastPoll = kStartMs + 15'000;
+  stopServer();
+  startServer();
+  advance(Room::kViewerTimeoutMs - RoomTable::kPollTimeSaveMs);
+  housekeep();
+  const auto r = call("onlineRoom_viewer", a, {{"roomID", id}});
+  const Json record = r.json()["onlineRoom"];
+  ASSERT_TRUE(record["viewers"].contains(b.uid)) << r.body;
+  EXPECT_GE(record["viewers"][b.uid].get<std::int64_t>(), lastPoll - RoomTable::kPollTimeSaveMs);
+  EXPECT_EQ(record["admin"]["uid"], a.uid);
 }
 
 TEST_F(RoomCycle, ServerTimestampAndCountry) {
