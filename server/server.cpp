@@ -3,10 +3,14 @@
 #include "server/auth/accounts.h"
 #include "server/auth/auth_http.h"
 #include "server/core/files.h"
+#include "server/core/folder_lock.h"
 #include "server/core/log.h"
 #include "server/core/random.h"
+#include "server/data_folder.h"
 #include "server/http/http_server.h"
 #include "server/http/request_gate.h"
+#include "server/ops/database_commands.h"
+#include "server/ops/operator_socket.h"
 #include "server/rooms/room_service.h"
 #include "server/rooms/room_table.h"
 #include "server/rtdb/realtime_database.h"
@@ -24,12 +28,9 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace qv::server {
 
@@ -39,10 +40,6 @@ namespace {
 
 constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
 constexpr int kKeepAliveSeconds = 30;
-constexpr const char* kDatabaseFile = "quorvel.sqlite";
-constexpr const char* kSigningKeyFile = "auth_signing_key";
-constexpr const char* kStorageFolder = "storage";
-constexpr const char* kLockFile = "lock";
 
 bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -85,19 +82,22 @@ struct Server::Parts {
   std::unique_ptr<RoomService> roomService;
   std::unique_ptr<ScoreService> scoreService;
 
+  OperatorCommands operatorCommands;
+  std::unique_ptr<OperatorSocket> operatorSocket;
+
   std::mutex fatalMutex;
   std::function<void(const std::string&)> fatalHandler;
   std::atomic<bool> stopping{false};
   int ticks = 0;
-  int lockFd = -1;
+  std::optional<FolderLock> lock;
 };
 
 Server::Server(asio::io_context& io, ServerOptions options)
     : parts_(std::make_unique<Parts>(io, std::move(options), *this)) {}
 
 Server::~Server() {
+  parts_->operatorSocket.reset();
   if (parts_->writer) parts_->writer->stop();
-  if (parts_->lockFd >= 0) ::close(parts_->lockFd);
 }
 
 Status Server::start() {
@@ -109,10 +109,13 @@ Status Server::start() {
                    ec.message());
   }
   // One server per data folder: a second one would fight over the database.
-  p.lockFd = ::open((p.options.dataDir / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (p.lockFd < 0 || ::flock(p.lockFd, LOCK_EX | LOCK_NB) != 0) {
+  p.lock = FolderLock::take(p.options.dataDir);
+  if (p.lock->state() == FolderLock::State::InUse) {
     return failure("the data folder " + p.options.dataDir.string() +
                    " is in use by another server");
+  }
+  if (p.lock->state() == FolderLock::State::Failed) {
+    return failure("cannot lock the data folder: " + p.lock->error());
   }
   const Result<std::string> key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
                                                          [] { return randomBytes(32); });
@@ -153,6 +156,13 @@ Status Server::start() {
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
+  addDatabaseCommands(p.operatorCommands, *p.db, *p.writer, p.clock);
+  p.operatorSocket = std::make_unique<OperatorSocket>(p.strand, p.operatorCommands);
+  if (Status listening = p.operatorSocket->open(p.options.dataDir / kOperatorSocketFile);
+      !listening) {
+    // The services work without it; only the operator commands cannot reach this server.
+    logLine("operator commands cannot reach this server: " + listening.error());
+  }
   p.writer->start();
   p.http.start();
   scheduleHousekeeping();
@@ -201,6 +211,7 @@ void Server::stop() {
   asio::post(p.strand, [this] {
     Parts& q = *parts_;
     q.housekeeping.cancel();
+    if (q.operatorSocket) q.operatorSocket->close();
     if (q.db) q.db->closeAllStreams();
     // What is pending is committed before the loop ends; its replies are no longer sent.
     if (q.writer) q.writer->stop();
