@@ -41,10 +41,8 @@ class OperatorSocket::Session : public std::enable_shared_from_this<Session> {
  private:
   void onRequest(boost::system::error_code ec, std::size_t length) {
     if (ec == asio::error::not_found) return answer(failure("the request is too large"));
-    if (ec) {
-      timer_.cancel();  // the peer left or the time ran out
-      return;
-    }
+    timer_.cancel();
+    if (ec) return;  // the peer left or the time ran out
     Result<OperatorRequest> request =
         parseOperatorRequest(std::string_view(buffer_).substr(0, length - 1));
     if (!request) return answer(request.failed());
