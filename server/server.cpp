@@ -75,6 +75,7 @@ struct Server::Parts {
   std::unique_ptr<RoomTable> rooms;
   std::unique_ptr<ScoreBoard> scoreBoard;
   std::unique_ptr<ScoreSignatures> signatures;
+  std::unique_ptr<CountryFinder> countries;
 
   std::unique_ptr<AuthHttp> authHttp;
   std::unique_ptr<RtdbHttp> rtdbHttp;
@@ -151,8 +152,9 @@ Status Server::start() {
   p.rtdbHttp = std::make_unique<RtdbHttp>(*p.db, *p.accounts, *p.writer, p.gate, p.clock, s);
   p.storageHttp =
       std::make_unique<StorageHttp>(*p.objects, *p.accounts, *p.writer, p.gate, p.clock);
+  p.countries = std::make_unique<CountryFinder>(s);
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
-                                                p.clock, s, gamesUrl);
+                                                p.clock, s, *p.countries, gamesUrl);
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
