@@ -21,11 +21,13 @@ Result<OperatorRequest> parseOperatorRequest(std::string_view line) {
     if (key != "command" && key != "args") return failure("the request has an unknown field");
   }
   const auto command = body.find("command");
-  if (command == body.end() || !command->is_string() || command->get_ref<const std::string&>().empty() ||
-      command->get_ref<const std::string&>().size() > kMaxOperatorCommandBytes) {
+  const std::string* name =
+      command != body.end() && command->is_string() ? &command->get_ref<const std::string&>()
+                                                    : nullptr;
+  if (!name || name->empty() || name->size() > kMaxOperatorCommandBytes) {
     return failure("the request names no command");
   }
-  OperatorRequest request{command->get<std::string>(), Json::object()};
+  OperatorRequest request{*name, Json::object()};
   if (const auto args = body.find("args"); args != body.end()) {
     if (!args->is_object()) return failure("the request's args are not an object");
     request.args = std::move(*args);
