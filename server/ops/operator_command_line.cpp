@@ -19,10 +19,11 @@
 namespace qv::server {
 
 const char* const kOperatorUsage =
-    "       quorvel-server get PATH [--instance main|games] --data-dir DIR\n"
-    "       quorvel-server set PATH JSON [--instance main|games] --data-dir DIR\n"
-    "  get              prints the JSON value at PATH (null when nothing is there)\n"
-    "  set              writes JSON at PATH; through the running server when one holds DIR\n";
+    "operator commands, for the owner of the data folder, with the server running or not:\n"
+    "  quorvel-server get PATH [--instance main|games] --data-dir DIR\n"
+    "      prints the JSON value at PATH (null when nothing is there)\n"
+    "  quorvel-server set PATH JSON [--instance main|games] --data-dir DIR\n"
+    "      writes JSON at PATH (through the running server when one holds DIR)\n";
 
 namespace {
 

@@ -75,11 +75,25 @@ TEST_F(OperatorCommand, SetOnARunningServerReachesItsListenersAndReaders) {
   EXPECT_EQ(get.out, "1\n");
   EXPECT_EQ(httpRequest("GET", dbUrl("versions/depressed", token)).json(), 1);
   EXPECT_EQ(run({"get", "versions/nothing"}).out, "null\n");
+  const ProgramRun refused = run({"set", "versions/depressed", R"({"a.b": 1})"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("Invalid data"), std::string::npos)
+      << "the running server checks the value as it checks a client's: " << refused.err;
+  EXPECT_EQ(run({"get", "versions/depressed"}).out, "1\n");
 
   server->signal(SIGTERM);
   EXPECT_EQ(server->wait(), 0);
   EXPECT_FALSE(std::filesystem::exists(dataDir_ / kOperatorSocketFile))
       << "a stopped server leaves no socket behind";
+}
+
+TEST_F(OperatorCommand, HelpNamesTheCommands) {
+  const ProgramRun help = runProgram(QUORVEL_SERVER_BINARY, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("quorvel-server get PATH [--instance main|games] --data-dir DIR"),
+            std::string::npos);
+  EXPECT_NE(help.out.find("quorvel-server set PATH JSON [--instance main|games] --data-dir DIR"),
+            std::string::npos);
 }
 
 TEST_F(OperatorCommand, TheSocketIsTheOwnersOnly) {
