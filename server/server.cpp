@@ -247,6 +247,19 @@ void Server::housekeep(std::function<void()> done) {
   });
 }
 
+void Server::operatorWrite(std::string instance, std::string path, Json value,
+                           std::function<void(Status)> done) {
+  // The same "set" the operator's command line runs, so an in-process write is checked alike.
+  OperatorRequest request{"set", {{"instance", std::move(instance)},
+                                  {"path", std::move(path)},
+                                  {"value", std::move(value)}}};
+  asio::post(parts_->strand, [this, request = std::move(request), done = std::move(done)] {
+    parts_->operatorCommands.run(request, [done](Result<Json> stored) {
+      done(stored ? Status() : stored.failed());
+    });
+  });
+}
+
 std::size_t Server::bodyLimitFor(std::string_view target) const {
   return StorageHttp::isUpload(target) ? StorageHttp::kMaxObjectBytes : kMaxBodyBytes;
 }
