@@ -63,9 +63,10 @@ std::optional<std::vector<std::string>> distinctTexts(const Json& list) {
 RoomService::RoomService(RoomTable& rooms, RealtimeDatabase& db, Accounts& accounts,
                          DurableWriter& writer, RequestGate& gate,
                          std::shared_ptr<const Clock> clock, const Settings& settings,
-                         std::string gamesUrl)
+                         const CountryFinder& countries, std::string gamesUrl)
     : rooms_(rooms), db_(db), accounts_(accounts), writer_(writer), gate_(gate),
-      clock_(std::move(clock)), settings_(settings), gamesUrl_(std::move(gamesUrl)) {
+      clock_(std::move(clock)), settings_(settings), countries_(countries),
+      gamesUrl_(std::move(gamesUrl)) {
   functions_ = {{"onlineRoom_create", &RoomService::create},
                 {"onlineRoom_search", &RoomService::search},
                 {"onlineRoom_viewer", &RoomService::viewer},
@@ -105,6 +106,7 @@ void RoomService::handle(const Request& request, std::shared_ptr<Exchange> excha
   if (!caller) return refuse(call, 401, "Permission denied");
   call.caller = *caller;
   call.now = clock_->nowMs();
+  call.remoteAddress = request.remoteAddress;
   (this->*fn->second)(call);
 }
 

@@ -1,4 +1,5 @@
 #include "server/rooms/room_table.h"
+#include "server/testing/mmdb_writer.h"
 #include "server/testing/server_fixture.h"
 
 #include <regex>
@@ -247,6 +248,22 @@ TEST_F(RoomCycle, ServerTimestampAndCountry) {
   startServer();
   EXPECT_EQ(call("geoLocation_set", a).body, "US") << "a stored country is kept";
   EXPECT_EQ(call("geoLocation_set", signUp()).body, "ES");
+}
+
+TEST_F(RoomCycle, ALoopbackCallerGetsTheDefaultCountryWhateverTheDatabaseSays) {
+  MmdbWriter places;
+  places.add("127.0.0.0/8", "DE");
+  places.add("::/0", "DE");
+  places.writeTo(dataDir_ / "country.mmdb");
+  stopServer();
+  settings_.geoipDatabase = (dataDir_ / "country.mmdb").string();
+  settings_.defaultCountry = "ES";
+  startServer();
+  const TestUser a = signUp();
+  const auto country = call("geoLocation_set", a);
+  EXPECT_EQ(country.status, 200);
+  EXPECT_EQ(country.body, "ES");
+  EXPECT_EQ(db("GET", "main", "Users/" + a.uid + "/country", a.idToken).json(), "ES");
 }
 
 }  // namespace
