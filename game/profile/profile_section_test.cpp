@@ -58,6 +58,17 @@ class ProfileSectionTest : public qv::testing::OnlineTest {
     stepFrames(2);
   }
 
+  // A profile whose settings are done, so that the age pop-up does not open over the section.
+  void settledProfile(TestClient& c) {
+    KeyValueMap map;
+    map.set("nickname", std::string("Anonymous"));
+    map.set("photo", std::string(profile_files::kFirstAvatar));
+    for (const char* key : {"notifications", "sound"}) map.set(key, 1);
+    map.set("age", 30);
+    map.set("chat", 0);
+    writeProfile(c, map);
+  }
+
   void tapRoom(TestClient& c, double roomX, double roomY) {
     Game::Scope scope(*c.game);
     c.game->script().tap(X_toGUI(roomX), Y_toGUI(roomY));
@@ -131,6 +142,7 @@ TEST_P(NicknameEntry, IsStoredAndPublished) {
     Game::Scope scope(*c.game);
     Translator_setlanguage("es");
   }
+  settledProfile(c);
   openSection(c);
   typeNickname(c, GetParam().typed);
   std::string expected = GetParam().stored;
@@ -152,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"CyrillicIsCountedByCharacters", {"Александрина"}, "Александри"},
         TypedCase{"CyrillicTypedOneByOne", {"Ж", "е", "н", "я"}, "Женя"},
         TypedCase{"EmptyEntryIsTheTranslatedAnonymous", {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ProfileSectionTest, TheFirstPlacingMakesTheProfileAndPublishesItsNickname) {
   TestClient& c = player("first");
@@ -164,6 +176,7 @@ TEST_F(ProfileSectionTest, TheFirstPlacingMakesTheProfileAndPublishesItsNickname
 
 TEST_F(ProfileSectionTest, ASecondPressFinishesTheEntryLikeEnter) {
   TestClient& c = player("second-press");
+  settledProfile(c);
   openSection(c);
   ProfileSection_name* name = find<ProfileSection_name>(c);
   tapRoom(c, name->textX, name->textY);
@@ -265,10 +278,11 @@ INSTANTIATE_TEST_SUITE_P(Profiles, SettingsAutoOpen,
                          ::testing::Values(AutoOpenCase{"WithoutChat", false, false, true},
                                            AutoOpenCase{"WithChat", true, false, false},
                                            AutoOpenCase{"WithoutChatBehindAnotherPopup", false, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ProfileSectionTest, ADefaultAvatarAfterAGalleryPictureDeletesIt) {
   TestClient& c = player("avatar");
+  settledProfile(c);
   ASSERT_TRUE(c.game->files().writeText(profile_files::kOwnPicture, std::string(kTinyPng.begin(), kTinyPng.end())));
   openSection(c);
   ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
@@ -289,11 +303,12 @@ TEST_F(ProfileSectionTest, ADefaultAvatarAfterAGalleryPictureDeletesIt) {
   EXPECT_EQ(pic->shown, c.game->canvas().findSprite("Spr_profile_3"));
   EXPECT_EQ(record(c)["photo"], "Spr_profile_3");
   ASSERT_TRUE(stepUntil([&] { return find<ProfileSection_choice>(c) == nullptr; })) << "the choices slide away";
-  EXPECT_NEAR(pic->fade, 1, 0.01);
+  ASSERT_TRUE(stepUntil([&] { return pic->fade > 0.999; })) << "the picture comes home";
 }
 
 TEST_F(ProfileSectionTest, TheChoiceClosesOnASecondPressOfThePicture) {
   TestClient& c = player("toggle");
+  settledProfile(c);
   openSection(c);
   ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
   tapRoom(c, pic->x, pic->y);
@@ -305,6 +320,7 @@ TEST_F(ProfileSectionTest, TheChoiceClosesOnASecondPressOfThePicture) {
 
 TEST_F(ProfileSectionTest, AnUploadedPictureIsPublishedByItsAddress) {
   TestClient& c = player("upload");
+  settledProfile(c);
   const std::string png(kTinyPng.begin(), kTinyPng.end());
   openSection(c);
   ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
@@ -328,6 +344,7 @@ class Geolocation : public ProfileSectionTest, public ::testing::WithParamInterf
 
 TEST_P(Geolocation, KeepsTheCountryOnlyWhenTheServiceGivesOne) {
   TestClient& c = player(GetParam().name, {{"rooms_url", base() + GetParam().roomsPath}});
+  settledProfile(c);
   openSection(c);
   ASSERT_TRUE(stepUntil([&] { return find<GeoLocation>(c) == nullptr || !find<GeoLocation>(c)->country.empty(); }));
   const auto geo = loadProtected(c.game->files(), profile_files::kGeo, c.game->setting("file_key"));
@@ -345,7 +362,7 @@ TEST_P(Geolocation, KeepsTheCountryOnlyWhenTheServiceGivesOne) {
 INSTANTIATE_TEST_SUITE_P(Replies, Geolocation,
                          ::testing::Values(GeoCase{"Answered", "/functions", true},
                                            GeoCase{"NotFound", "/no-such-service", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace qv::game

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NicknameCase{"TenCyrillicIsTwentyBytes", "Стефаниями", "Стефаниями"},
                       NicknameCase{"SpanishAccents", "Begoña Peñálver", "Begoña Peñ"},
                       NicknameCase{"FourByteCharacters", "🂠🂡🂢🂣🂤🂥🂦🂧🂨🂩🂪🂫", "🂠🂡🂢🂣🂤🂥🂦🂧🂨🂩"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace qv::game

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, UnfetchedPhotos,
                                            PhotoCase{"Script", "javascript:alert(1)"},
                                            PhotoCase{"UnknownAvatarName", "Spr_profile_99"},
                                            PhotoCase{"Empty", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlayerRecordReaders, AViewerUnder18GetsTheBuiltInPictureForAnUpload) {
   publish(*owner_, {{"nickname", "Ana"}, {"photo", base() + "/storage/photo.png"}});
@@ -145,7 +145,7 @@ TEST_P(ViewerAge, DecidesWhetherUploadsAreWithheld) {
 INSTANTIATE_TEST_SUITE_P(Ages, ViewerAge,
                          ::testing::Values(AgeCase{"NoProfileCountsAs15", -1, true}, AgeCase{"Seventeen", 17, true},
                                            AgeCase{"Eighteen", 18, false}, AgeCase{"Ninety", 90, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PlayerUserId, RefusesWhatCannotBeARecordKey) {
   EXPECT_TRUE(PlayerProfile_isUserId("aZ09-_x"));
