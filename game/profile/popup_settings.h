@@ -37,7 +37,8 @@ class Popup_Settings : public Popup_ok {
 class Popup_Settings_confimation : public Popup_ask {
  public:
   static constexpr double kHeight = 656;
-  static constexpr double kAgeAbove = 270;
+  // The age at double size: any higher and the panel's border cuts through it.
+  static constexpr double kAgeAbove = 205;
   static constexpr double kAgeScale = 2;
   static constexpr double kQuestionAbove = 100;
 

@@ -31,7 +31,11 @@ TextStyle ProfileSection_name::textStyle() const {
   return style;
 }
 
-double ProfileSection_name::textWidth() const { return game().canvas().textWidth(nickname, textStyle()); }
+// The canvas measures unscaled text.
+double ProfileSection_name::textWidth() const {
+  const TextStyle style = textStyle();
+  return game().canvas().textWidth(nickname, style) * style.xscale;
+}
 
 void ProfileSection_name::placeMark() {
   const auto pic = game().world().find<ProfileSection_myPic>();
@@ -46,7 +50,8 @@ bool ProfileSection_name::pressedOnText() const {
   const Input::Pointer& p = game().input().pointer();
   if (!p.pressed || Popup_isOn() || ProfileSection_pictureAway(game())) return false;
   const double w = textWidth();
-  const double h = game().canvas().textHeight(nickname.empty() ? "M" : nickname, textStyle());
+  const TextStyle style = textStyle();
+  const double h = game().canvas().textHeight(nickname.empty() ? "M" : nickname, style) * style.yscale;
   return std::abs(p.roomX - textX) <= w / 2 && std::abs(p.roomY - textY) <= h / 2;
 }
 

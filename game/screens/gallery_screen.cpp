@@ -33,11 +33,14 @@ struct Page {
 
 class GalleryBook : public Entity {
  public:
+  static constexpr int kBackDepth = 100000;
+
   void create() override {
     Canvas& canvas = game().canvas();
     labelFont_ = canvas.findFont("Font_small");
     titleFont_ = canvas.findFont("Font_big");
     background_ = canvas.findSprite("Spr_background");
+    depth = kBackDepth;
     GalleryArea area;
     area.labelFont = labelFont_;
     for (art::ArtGroup group : {art::ArtGroup::Table, art::ArtGroup::Signs, art::ArtGroup::Panels,
@@ -60,9 +63,14 @@ class GalleryBook : public Entity {
 
   void destroyed() override { leavePage(); }
 
-  void drawGui(Canvas& canvas) override {
+  // The backdrop is in the room, behind everything, so that pages which place room entities
+  // (the profile section) show them over it.
+  void draw(Canvas& canvas) override {
     if (background_ != kNoSprite) canvas.drawSpriteStretched(background_, 0, 0, 0, kWidth, kHeight);
     canvas.fillRect(0, 0, kWidth, kHeight, colours::black, 0.25);
+  }
+
+  void drawGui(Canvas& canvas) override {
     const Page& page = pages_[index_];
     text(canvas, titleFont_, kWidth / 2.0, 40, page.title, HAlign::Center, 1.0);
     text(canvas, labelFont_, kWidth - 20, 90,
