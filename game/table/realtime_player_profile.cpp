@@ -34,6 +34,7 @@ bool PlayerProfile_isUserId(const std::string& text) {
 
 void RealTime_PlayerProfile::create() {
   PlayerProfile::create();
+  withholdUploads = PlayerProfile_viewerUnder18(game());
   setTimer(kReadTimer, 1);
 }
 

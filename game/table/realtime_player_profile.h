@@ -13,8 +13,9 @@ namespace qv::game {
 // frame after creation: nickname, photo and flag. The badge counts as loaded once its picture is
 // there. A "photo" that is a built-in avatar shows that avatar; an uploaded one is fetched only
 // from an http or https address and within the remote picture limits, and anything else shows
-// the first default avatar. With `withholdUploads` (a viewer under 18, see
-// PlayerProfile_viewerUnder18) an uploaded photo is never fetched: the built-in picture shows.
+// the first default avatar. With `withholdUploads`, which starts as whether the local player is
+// under 18 (PlayerProfile_viewerUnder18) and may be changed right after creating, an uploaded
+// photo is never fetched: the built-in picture shows.
 class RealTime_PlayerProfile : public PlayerProfile {
  public:
   static constexpr int kReadTimer = 0;

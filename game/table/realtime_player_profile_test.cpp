@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, UnfetchedPhotos,
 TEST_F(PlayerRecordReaders, AViewerUnder18GetsTheBuiltInPictureForAnUpload) {
   publish(*owner_, {{"nickname", "Ana"}, {"photo", base() + "/storage/photo.png"}});
   auto* badge = read<RealTime_PlayerProfile>(*viewer_, [&](auto& r) {
+    EXPECT_TRUE(r.withholdUploads) << "a viewer without an age counts as 15";
     r.uid = owner_->uid();
-    r.withholdUploads = true;
   });
   EXPECT_EQ(badge->sprite, avatar(*viewer_, profile_files::kFirstAvatar));
   EXPECT_EQ(badge->photo_request, kNoRequest);
