@@ -18,10 +18,11 @@ std::string ProfileSection_userId(qv::Game& game);
 // listener of the room calls exists; this is the one place that changes then.
 std::string ProfileSection_idToken(qv::Game& game);
 
-// Writes one field of the player's public record ("Users/" + user id). kNoRequest, with a log
-// line, while the user id is not known yet.
+// Writes one field of the player's public record ("Users/" + user id). Before the sign-in has
+// completed the field waits, with the later value of a field replacing the earlier, and goes in
+// one write once the user id is known; kNoRequest then.
 qv::RequestId ProfileSection_publish(qv::Game& game, const std::string& field, const nlohmann::json& value);
-// Deletes one field of the public record.
+// Deletes one field of the public record, waiting for the sign-in in the same way.
 qv::RequestId ProfileSection_unpublish(qv::Game& game, const std::string& field);
 
 }  // namespace qv::game

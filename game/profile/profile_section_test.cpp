@@ -43,11 +43,11 @@ const std::vector<unsigned char> kTinyPng = {
 
 class ProfileSectionTest : public qv::testing::OnlineTest {
  protected:
-  TestClient& player(const std::string& name, json settings = json::object()) {
+  TestClient& player(const std::string& name, json settings = json::object(), bool signedIn = true) {
     TestClient& c = addClient(name, "", std::move(settings));
     Game::Scope scope(*c.game);
     Art_registerAll(*c.game);
-    signIn(c);
+    if (signedIn) signIn(c);
     return c;
   }
 
@@ -172,6 +172,30 @@ TEST_F(ProfileSectionTest, TheFirstPlacingMakesTheProfileAndPublishesItsNickname
   EXPECT_EQ(profile(c).text("nickname"), "Anonymous");
   EXPECT_EQ(profile(c).text("photo"), profile_files::kFirstAvatar);
   ASSERT_TRUE(stepUntil([&] { return record(c).value("nickname", "") == "Anonymous"; }));
+}
+
+TEST_F(ProfileSectionTest, WhatIsChosenBeforeTheSignInReachesTheRecordAfterIt) {
+  TestClient& c = player("late", json::object(), false);
+  settledProfile(c);
+  KeyValueMap map = profile(c);
+  map.set("photo", std::string("Spr_profile_2"));
+  writeProfile(c, map);
+  openSection(c);
+  typeNickname(c, {"Lola"});
+  ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
+  tapRoom(c, pic->x, pic->y);
+  ProfileSection_choose_default* fourth = nullptr;
+  ASSERT_TRUE(stepUntil([&] {
+    c.game->world().each<ProfileSection_choose_default>([&](ProfileSection_choose_default& a) {
+      if (a.avatar == "Spr_profile_4" && std::abs(a.x - a.goX) < 1) fourth = &a;
+    });
+    return fourth != nullptr;
+  }));
+  tapRoom(c, fourth->x, fourth->y);
+  EXPECT_TRUE(c.uid().empty());
+  signIn(c);
+  ASSERT_TRUE(stepUntil([&] { return record(c).value("photo", "") == "Spr_profile_4"; }));
+  EXPECT_EQ(record(c)["nickname"], "Lola");
 }
 
 TEST_F(ProfileSectionTest, ASecondPressFinishesTheEntryLikeEnter) {

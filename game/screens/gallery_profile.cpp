@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kSectionX = 360;
 constexpr double kSectionY = 560;
+constexpr int kPlayFrames = 5 * 60 * 30;
 
 // Everything a page made goes when the gallery turns away from it.
 struct ProfilePageMark {
@@ -55,6 +56,7 @@ void Gallery_addProfilePages(Game& game) {
   Gallery_addPage(game, {"Profile: age confirmation",
                          showSection([](Game& g) { g.create<Popup_Settings_confimation>(0, 0); }), removeSection,
                          kGalleryPageFrames});
+  Gallery_addPage(game, {"Profile section: play", showSection({}), removeSection, kPlayFrames, true});
 }
 
 }  // namespace qv::game

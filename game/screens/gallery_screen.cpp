@@ -29,6 +29,7 @@ struct Page {
   bool fonts = false;
   int extra = -1;  // index into GalleryExtras
   int frames = kGalleryPageFrames;
+  bool playable = false;
 };
 
 class GalleryBook : public Entity {
@@ -50,14 +51,14 @@ class GalleryBook : public Entity {
     pages_.push_back({"Fonts and flags", {}, true, -1});
     const auto& extras = game().service<GalleryExtras>().pages;
     for (std::size_t i = 0; i < extras.size(); ++i)
-      pages_.push_back({extras[i].title, {}, false, static_cast<int>(i), std::max(1, extras[i].frames)});
+      pages_.push_back({extras[i].title, {}, false, static_cast<int>(i), std::max(1, extras[i].frames), extras[i].playable});
     for (const char* code : kFlagSamples) flags_.push_back({code, Art_flag(game(), code)});
   }
 
   void screenStart() override { enterPage(); }
 
   void step() override {
-    bool tapped = game().input().pointer().pressed;
+    bool tapped = game().input().pointer().pressed && !pages_[index_].playable;
     if (++shownFrames_ >= pages_[index_].frames || tapped) turn();
   }
 
