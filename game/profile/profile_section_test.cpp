@@ -15,6 +15,7 @@
 #include "game/profile/geo_location.h"
 #include "game/profile/popup_settings.h"
 #include "game/profile/profile_section.h"
+#include "game/profile/profile_section_buttons.h"
 #include "game/profile/profile_section_choose.h"
 #include "game/profile/profile_section_my_pic.h"
 #include "game/profile/profile_section_name.h"
@@ -340,6 +341,34 @@ TEST_F(ProfileSectionTest, TheChoiceClosesOnASecondPressOfThePicture) {
   ASSERT_TRUE(stepUntil([&] { return std::abs(pic->x - pic->goX) < 1; }));
   tapRoom(c, pic->x, pic->y);
   ASSERT_TRUE(stepUntil([&] { return find<ProfileSection_choice>(c) == nullptr && std::abs(pic->x - kPicX) < 1; }));
+}
+
+TEST_F(ProfileSectionTest, WhileTheChoiceIsOpenOnlyThePictureChoicesAndStatisticsAct) {
+  TestClient& c = player("away", {{"contact_address", "help@quorvel.example"}});
+  settledProfile(c);
+  int leaderboardOpened = 0;
+  ProfileSection_setLeaderboardOpener(*c.game, [&](Game&) { ++leaderboardOpened; });
+  openSection(c);
+  ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
+  ProfileSection_name* name = find<ProfileSection_name>(c);
+  ProfileSection_email* email = find<ProfileSection_email>(c);
+  ProfileSection_statistics* statistics = find<ProfileSection_statistics>(c);
+  tapRoom(c, pic->x, pic->y);
+  ASSERT_TRUE(stepUntil([&] { return pic->fade <= ProfileSection_myPic::kAwayFade; }));
+  tapRoom(c, name->textX, name->textY);
+  EXPECT_FALSE(name->editing);
+  tapRoom(c, email->x, email->y);
+  EXPECT_EQ(find<Popup_ok>(c), nullptr);
+  tapRoom(c, statistics->x, statistics->y);
+  EXPECT_EQ(leaderboardOpened, 1);
+  tapRoom(c, pic->x, pic->y);
+  ASSERT_TRUE(stepUntil([&] { return pic->fade > ProfileSection_myPic::kAwayFade; }));
+  tapRoom(c, email->x, email->y);
+  Popup_ok* contact = find<Popup_ok>(c);
+  ASSERT_NE(contact, nullptr);
+  EXPECT_EQ(contact->text, "help@quorvel.example");
+  tapRoom(c, statistics->x, statistics->y);
+  EXPECT_EQ(leaderboardOpened, 1) << "an open pop-up holds the statistics button too";
 }
 
 TEST_F(ProfileSectionTest, AnUploadedPictureIsPublishedByItsAddress) {
