@@ -26,17 +26,15 @@ void Popup_Settings::create() {
 
 void Popup_Settings::placeAgeEntities() {
   const double ageY = y - kAgeAbove;
-  if (Settings_age* a = age.get()) {
-    a->x = x;
-    a->y = ageY;
-    a->visible = !paused;
-  }
-  for (Settings_age_arrow* arrow : {static_cast<Settings_age_arrow*>(less.get()), static_cast<Settings_age_arrow*>(add.get())}) {
-    if (!arrow) continue;
-    arrow->x = x + (arrow == less.get() ? -kArrowSide : kArrowSide);
-    arrow->y = ageY;
-    arrow->visible = !paused;
-  }
+  const auto place = [&](Entity* e, double dx) {
+    if (!e) return;
+    e->x = x + dx;
+    e->y = ageY;
+    e->visible = !paused;
+  };
+  place(age.get(), 0);
+  place(less.get(), -kArrowSide);
+  place(add.get(), kArrowSide);
 }
 
 void Popup_Settings::step() {
@@ -50,7 +48,7 @@ void Popup_Settings::signal(int number) {
 }
 
 void Popup_Settings::onGoing() {
-  for (Entity* e : {static_cast<Entity*>(age.get()), static_cast<Entity*>(less.get()), static_cast<Entity*>(add.get())})
+  for (Entity* e : {age.as<Entity>().get(), less.as<Entity>().get(), add.as<Entity>().get()})
     if (e) e->destroy();
   game().create<Popup_Settings_confimation>(0, 0);
 }
