@@ -11,6 +11,7 @@
 #include "game/art/art_kit.h"
 #include "game/profile/profile_section_choose.h"
 #include "game/profile/profile_section_files.h"
+#include "game/profile/profile_section_gallery.h"
 #include "game/profile/profile_section_press.h"
 #include "game/profile/profile_section_record.h"
 #include "game/services/sound_adapter.h"
@@ -135,11 +136,21 @@ void ProfileSection_myPic::uploadPicked() {
 }
 
 void ProfileSection_myPic::async(const AsyncEvent& event) {
+  if (ProfileSection_isPickedPhoto(event)) {
+    if (ProfileSection_keepPicked(game(), event.body)) uploadPicked();
+    return;
+  }
   if (event.kind != AsyncKind::Storage) return;
   if (event.id == upload_request) {
     upload_request = kNoRequest;
     if (event.status != AsyncStatus::Completed) {
       logLine("profile", "the picture's upload failed: " + failureText(event));
+      return;
+    }
+    // The upload's answer carries the address when storage gave the object a download token.
+    if (const auto address = event.value.find("downloadUrl");
+        event.value.is_object() && address != event.value.end() && address->is_string()) {
+      ProfileSection_publish(game(), "photo", *address);
       return;
     }
     address_request = game().service<StorageClient>().downloadUrl(storage_name);

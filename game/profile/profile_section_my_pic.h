@@ -55,8 +55,9 @@ class ProfileSection_myPic : public ProfileSection_move {
   bool choiceShown() const;
   void openChoice();
   void closeChoice();
-  // The gallery's picked picture is in place ("my_pic.png", "galleryAux.png"): shows it and
-  // starts its upload; the record has no "photo" until the upload's address is published.
+  // The picked picture is in place ("my_pic.png", "galleryAux.png"): shows it and starts its
+  // upload; the record has no "photo" until the upload's address is published. A pick comes
+  // from the gallery choice or from a picture file dropped onto the window.
   void uploadPicked();
 
  private:

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/input.h"
+#include "engine/gfx/picture_decoder.h"
+#include "engine/gfx/png_file.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
+#include "engine/sys/photo_picker.h"
 #include "engine/testing/online_test_support.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
@@ -17,10 +22,12 @@
 #include "game/profile/profile_section.h"
 #include "game/profile/profile_section_buttons.h"
 #include "game/profile/profile_section_choose.h"
+#include "game/profile/profile_section_gallery.h"
 #include "game/profile/profile_section_my_pic.h"
 #include "game/profile/profile_section_name.h"
 #include "game/profile/settings_age.h"
 #include "game/table/profile_files.h"
+#include "game/table/realtime_player_profile.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/keyboard.h"
 #include "game/ui/popup_ok.h"
@@ -34,13 +41,6 @@ using nlohmann::json;
 constexpr double kPicX = 360;
 constexpr double kPicY = 500;
 constexpr const char* kScreen = "ProfileSectionTest";
-
-// A 1 x 1 PNG.
-const std::vector<unsigned char> kTinyPng = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-    0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80,
-    0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 class ProfileSectionTest : public qv::testing::OnlineTest {
  protected:
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, SettingsAutoOpen,
 TEST_F(ProfileSectionTest, ADefaultAvatarAfterAGalleryPictureDeletesIt) {
   TestClient& c = player("avatar");
   settledProfile(c);
-  ASSERT_TRUE(c.game->files().writeText(profile_files::kOwnPicture, std::string(kTinyPng.begin(), kTinyPng.end())));
+  ASSERT_TRUE(savePng(Image(1, 1, Colour::rgb(9, 9, 9)), *c.game->files().pathOf(profile_files::kOwnPicture)));
   openSection(c);
   ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
   ASSERT_NE(pic, nullptr);
@@ -371,20 +371,106 @@ TEST_F(ProfileSectionTest, WhileTheChoiceIsOpenOnlyThePictureChoicesAndStatistic
   EXPECT_EQ(leaderboardOpened, 1) << "an open pop-up holds the statistics button too";
 }
 
-TEST_F(ProfileSectionTest, AnUploadedPictureIsPublishedByItsAddress) {
-  TestClient& c = player("upload");
-  settledProfile(c);
-  const std::string png(kTinyPng.begin(), kTinyPng.end());
-  openSection(c);
-  ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
-  ASSERT_TRUE(c.game->files().writeText(profile_files::kUploadPicture, png));
-  ASSERT_TRUE(c.game->files().writeText(profile_files::kOwnPicture, png));
-  {
-    Game::Scope scope(*c.game);
-    pic->uploadPicked();
+// A picture file as the player's desktop holds it: larger than the profile's, not square.
+std::string desktopPicture(const std::filesystem::path& folder) {
+  Image picture(320, 240, Colour::rgb(30, 90, 200));
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 40; ++x) picture.set(x, y, Colour::rgb(250, 250, 0));
+  const std::filesystem::path path = folder / "holiday.png";
+  EXPECT_TRUE(savePng(picture, path));
+  return path.string();
+}
+
+class GalleryPick : public ProfileSectionTest {
+ protected:
+  void chooseGallery(TestClient& c) {
+    ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
+    tapRoom(c, pic->x, pic->y);
+    ProfileSection_choose_gallery* gallery = nullptr;
+    ASSERT_TRUE(stepUntil([&] {
+      gallery = find<ProfileSection_choose_gallery>(c);
+      return gallery && std::abs(gallery->x - gallery->goX) < 1;
+    }));
+    tapRoom(c, gallery->x, gallery->y);
   }
+
+  int ownPictureSide(TestClient& c) {
+    const auto path = c.game->files().pathOf(profile_files::kOwnPicture);
+    const auto picture = loadPicture(path->string());
+    return picture && picture->width() == picture->height() ? picture->width() : -1;
+  }
+
+  RealTime_PlayerProfile* badgeOf(TestClient& viewer, TestClient& owner, int viewerAge) {
+    KeyValueMap map;
+    map.set("age", viewerAge);
+    writeProfile(viewer, map);
+    Ref<RealTime_PlayerProfile> badge;
+    {
+      Game::Scope scope(*viewer.game);
+      badge = viewer.game->create<RealTime_PlayerProfile>(100, 100);
+      badge->uid = owner.uid();
+    }
+    EXPECT_TRUE(stepUntil([&] { return badge->sprite_ok; }));
+    return badge.get();
+  }
+};
+
+TEST_F(GalleryPick, UploadsTheShrunkPictureAndOthersSeeItByAge) {
+  TestClient& c = player("picker");
+  settledProfile(c);
+  openSection(c);
+  c.game->photoPicker().answerWith(desktopPicture(c.dataDir));
+  chooseGallery(c);
+  ProfileSection_myPic* pic = find<ProfileSection_myPic>(c);
+  ASSERT_TRUE(stepUntil([&] { return c.game->files().exists(profile_files::kOwnPicture); }));
+  EXPECT_EQ(ownPictureSide(c), kOwnPictureSide);
+  EXPECT_TRUE(c.game->files().exists(profile_files::kUploadPicture));
+  EXPECT_EQ(c.game->canvas().spriteInfo(pic->shown)->width, kOwnPictureSide);
   ASSERT_TRUE(stepUntil([&] { return record(c).value("photo", "").starts_with("http"); }));
-  EXPECT_EQ(c.game->canvas().spriteInfo(pic->shown)->width, 1);
+  ASSERT_TRUE(stepUntil([&] { return find<ProfileSection_choice>(c) == nullptr; })) << "the choice closes";
+
+  TestClient& adultViewer = player("adult-viewer");
+  RealTime_PlayerProfile* shown = badgeOf(adultViewer, c, 30);
+  EXPECT_EQ(shown->nickname, "Anonymous");
+  EXPECT_EQ(adultViewer.game->canvas().spriteInfo(shown->sprite)->width, kOwnPictureSide) << "the upload shows";
+
+  TestClient& young = player("young-viewer");
+  RealTime_PlayerProfile* withheld = badgeOf(young, c, 12);
+  EXPECT_EQ(withheld->sprite, young.game->canvas().findSprite(profile_files::kFirstAvatar));
+}
+
+TEST_F(GalleryPick, ACancelledPickChangesNothing) {
+  TestClient& c = player("cancel");
+  settledProfile(c);
+  openSection(c);
+  c.game->photoPicker().answerWith("");
+  chooseGallery(c);
+  stepFrames(10);
+  EXPECT_FALSE(c.game->files().exists(profile_files::kOwnPicture));
+  EXPECT_EQ(record(c).value("photo", ""), "");
+}
+
+TEST_F(GalleryPick, AFileThatIsNoPictureKeepsTheOldOne) {
+  TestClient& c = player("junk");
+  settledProfile(c);
+  openSection(c);
+  const std::filesystem::path junk = c.dataDir / "notes.png";
+  std::ofstream(junk) << "not a picture";
+  c.game->photoPicker().answerWith(junk.string());
+  chooseGallery(c);
+  stepFrames(10);
+  EXPECT_FALSE(c.game->files().exists(profile_files::kOwnPicture));
+  EXPECT_EQ(find<ProfileSection_myPic>(c)->shown, c.game->canvas().findSprite(profile_files::kFirstAvatar));
+}
+
+TEST_F(GalleryPick, APictureDroppedOntoTheWindowBecomesThePhoto) {
+  TestClient& c = player("drop");
+  settledProfile(c);
+  openSection(c);
+  c.game->script().drop(desktopPicture(c.dataDir));
+  play(c);
+  ASSERT_TRUE(stepUntil([&] { return record(c).value("photo", "").starts_with("http"); }));
+  EXPECT_EQ(ownPictureSide(c), kOwnPictureSide);
 }
 
 struct GeoCase {

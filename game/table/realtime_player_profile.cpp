@@ -5,12 +5,12 @@
 #include "engine/base/log.h"
 #include "engine/cloud/auth_client.h"
 #include "engine/cloud/database_client.h"
+#include "engine/cloud/remote_pictures.h"
 #include "engine/core/game.h"
 #include "engine/io/protected_file.h"
 #include "game/art/art_kit.h"
 #include "game/table/profile_files.h"
 #include "game/table/profile_nickname.h"
-#include "game/table/remote_photo.h"
 
 namespace qv::game {
 namespace {
@@ -88,8 +88,7 @@ void RealTime_PlayerProfile::showPhoto() {
     showBuiltIn(profile_files::kFirstAvatar);
     return;
   }
-  photo_request = RemotePhoto_fetch(game(), photo);
-  if (photo_request == kNoRequest) showBuiltIn(profile_files::kFirstAvatar);
+  photo_request = loadRemotePicture(game(), photo, "photo_" + uid);
 }
 
 void RealTime_PlayerProfile::showBuiltIn(const std::string& name) {
@@ -102,7 +101,9 @@ void RealTime_PlayerProfile::showBuiltIn(const std::string& name) {
 
 void RealTime_PlayerProfile::photoArrived(const AsyncEvent& event) {
   photo_request = kNoRequest;
-  const SpriteId picture = RemotePhoto_take(game(), event);
+  const SpriteId picture = event.status == AsyncStatus::Completed && event.value.is_object()
+                               ? event.value.value("sprite", kNoSprite)
+                               : kNoSprite;
   if (picture == kNoSprite) {
     showBuiltIn(profile_files::kFirstAvatar);
     return;

@@ -11,9 +11,9 @@ namespace qv::game {
 
 // A player badge filled from another player's public record ("Users/" + uid), read once one
 // frame after creation: nickname, photo and flag. The badge counts as loaded once its picture is
-// there. A "photo" that is a built-in avatar shows that avatar; an uploaded one is fetched only
-// from an http or https address and within the remote picture limits, and anything else shows
-// the first default avatar. With `withholdUploads`, which starts as whether the local player is
+// there. A "photo" that is a built-in avatar shows that avatar; an uploaded one is fetched by
+// RemotePictures, so only from an http or https address and within its size limits, and
+// anything else shows the first default avatar. With `withholdUploads`, which starts as whether the local player is
 // under 18 (PlayerProfile_viewerUnder18) and may be changed right after creating, an uploaded
 // photo is never fetched: the built-in picture shows.
 class RealTime_PlayerProfile : public PlayerProfile {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/gfx/png_file.h"
+#include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
 #include "engine/testing/online_test_support.h"
 #include "game/art/art_kit.h"
@@ -52,6 +54,23 @@ class PlayerRecordReaders : public qv::testing::OnlineTest {
 
   SpriteId avatar(TestClient& c, const char* name) { return c.game->canvas().findSprite(name); }
 
+  // A viewer of 30, to whom uploaded photos are shown.
+  void adult(TestClient& c) {
+    KeyValueMap map;
+    map.set("age", 30);
+    ASSERT_TRUE(saveProtected(c.game->files(), profile_files::kProfile, map, c.game->setting("file_key")));
+  }
+
+  // Uploads a plain picture of the given size as the owner's photo: its download address.
+  std::string uploadPhoto(TestClient& c, int side) {
+    const auto path = c.game->files().pathOf("upload.png");
+    EXPECT_TRUE(savePng(Image(side, side, Colour::rgb(200, 40, 40)), *path));
+    const AsyncEvent uploaded = replyTo(c, c.storage().upload("upload.png", c.uid() + ".png"));
+    EXPECT_EQ(uploaded.status, AsyncStatus::Completed) << uploaded.body;
+    const AsyncEvent address = replyTo(c, c.storage().downloadUrl(c.uid() + ".png"));
+    return address.value.is_string() ? address.value.get<std::string>() : "";
+  }
+
   TestClient* owner_ = nullptr;
   TestClient* viewer_ = nullptr;
 };
@@ -80,10 +99,10 @@ struct PhotoCase {
 class UnfetchedPhotos : public PlayerRecordReaders, public ::testing::WithParamInterface<PhotoCase> {};
 
 TEST_P(UnfetchedPhotos, ShowTheDefaultAvatar) {
+  adult(*viewer_);
   publish(*owner_, {{"nickname", "Ana"}, {"photo", GetParam().photo}});
   auto* badge = read<RealTime_PlayerProfile>(*viewer_, [&](auto& r) { r.uid = owner_->uid(); });
   EXPECT_EQ(badge->sprite, avatar(*viewer_, profile_files::kFirstAvatar));
-  EXPECT_EQ(badge->photo_request, kNoRequest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, UnfetchedPhotos,
@@ -93,6 +112,34 @@ INSTANTIATE_TEST_SUITE_P(Addresses, UnfetchedPhotos,
                                            PhotoCase{"Script", "javascript:alert(1)"},
                                            PhotoCase{"UnknownAvatarName", "Spr_profile_99"},
                                            PhotoCase{"Empty", ""}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct UploadCase {
+  const char* name;
+  int side;
+  bool shown;
+};
+
+class UploadedPhotos : public PlayerRecordReaders, public ::testing::WithParamInterface<UploadCase> {};
+
+TEST_P(UploadedPhotos, ShowWithinTheRemotePictureLimits) {
+  adult(*viewer_);
+  const std::string address = uploadPhoto(*owner_, GetParam().side);
+  ASSERT_TRUE(address.starts_with("http://")) << address;
+  publish(*owner_, {{"nickname", "Ana"}, {"photo", address}});
+  auto* badge = read<RealTime_PlayerProfile>(*viewer_, [&](auto& r) { r.uid = owner_->uid(); });
+  const SpriteInfo* shown = viewer_->game->canvas().spriteInfo(badge->sprite);
+  ASSERT_NE(shown, nullptr);
+  if (GetParam().shown) {
+    EXPECT_EQ(shown->width, GetParam().side);
+  } else {
+    EXPECT_EQ(badge->sprite, avatar(*viewer_, profile_files::kFirstAvatar));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, UploadedPhotos,
+                         ::testing::Values(UploadCase{"Small", 200, true}, UploadCase{"AtTheLimit", 1024, true},
+                                           UploadCase{"Oversized", 1100, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlayerRecordReaders, AViewerUnder18GetsTheBuiltInPictureForAnUpload) {
