@@ -1,6 +1,7 @@
 #include "game/online/online_rooms_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/log.h"
 #include "engine/cloud/auth_client.h"
@@ -96,6 +97,20 @@ void OnlineRooms_controller::retryPoll(const std::string& why) {
   const int frames = retry_.nextFrames();
   logLine(kLog, "room " + roomID + ": poll failed (" + why + "), next in " + std::to_string(frames) + " frames");
   setTimer(kPollTimer, frames);
+}
+
+void OnlineRooms_controller::step() { toggleListedOnPress(); }
+
+void OnlineRooms_controller::toggleListedOnPress() {
+  const Input::Pointer& press = game().input().pointer();
+  if (!press.pressed) return;
+  const auto start = game().world().find<OnlineRooms_startRequest>();
+  for (OnlineRooms_viewer* p : portraits()) {
+    if (std::abs(press.roomX - p->x) > p->drawnWidth() / 2 || std::abs(press.roomY - p->y) > p->drawnWidth() / 2) continue;
+    const ExclusionCase rule{start && start->request == kNoRequest, iAmAdmin(), p->uid == admin, p->listed, status};
+    if (mayToggleListed(rule)) p->listed = !p->listed;
+    return;
+  }
 }
 
 void OnlineRooms_controller::signal(int number) {

@@ -34,6 +34,7 @@ class OnlineRooms_controller : public qv::Entity, public RoomState, protected Ro
   void create() override;
   void async(const qv::AsyncEvent& event) override;
   void timer(int slot) override;
+  void step() override;
   void signal(int number) override;
   void draw(qv::Canvas& canvas) override;
 
@@ -41,6 +42,9 @@ class OnlineRooms_controller : public qv::Entity, public RoomState, protected Ro
   // The portraits in the order they stand, left to right.
   std::vector<OnlineRooms_viewer*> portraits();
   OnlineRooms_viewer* portraitOf(const std::string& uid);
+  // A start request went through: whatever status the next record holds is news, even
+  // "waiting" again when the request was refused between two polls.
+  void startRequestSent() { status.clear(); }
   // The record of the poll reply being handled ("null" outside its handling).
   const nlohmann::json& record() const { return record_; }
 
@@ -69,6 +73,9 @@ class OnlineRooms_controller : public qv::Entity, public RoomState, protected Ro
   virtual void createAdminControls();
   virtual void createConfirmationControls();
   static void removeRoomControls(qv::Game& game);
+
+  // The admin's press on a portrait that leaves it out of the match or brings it back.
+  virtual void toggleListedOnPress();
 
   virtual const char* gameScreen() const;
   virtual const char* menuScreen() const;

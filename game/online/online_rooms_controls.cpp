@@ -31,7 +31,9 @@ void OnlineRooms_startRequest::onPress() {
 }
 
 void OnlineRooms_startRequest::signal(int number) {
-  if (number == kSucceeded) destroy();
+  if (number != kSucceeded) return;
+  if (OnlineRooms_controller* room = roomController(game())) room->startRequestSent();
+  destroy();
 }
 
 void OnlineRooms_confirmation::onPress() { request = onlineRoom_confirmation(accepts()); }
