@@ -42,10 +42,12 @@ void OnlineRooms_button_request::step() {
 
 void OnlineRooms_button_request::draw(Canvas& canvas) {
   const Rect box = boundingBox();
-  canvas.fillRect(box.x, box.y, box.x + box.w, box.y + box.h, locked ? kLockedFace : kFace);
+  canvas.fillRect(box.x, box.y, box.x + box.w, box.y + box.h, locked ? kLockedFace : faceColour());
   canvas.outlineRect(box.x, box.y, box.x + box.w, box.y + box.h, 2, kLabel);
   drawLabel(canvas);
 }
+
+Colour OnlineRooms_button_request::faceColour() const { return kFace; }
 
 void OnlineRooms_button_request::drawLabel(Canvas& canvas) const {
   TextStyle style = normalText(canvas);

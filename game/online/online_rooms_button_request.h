@@ -32,6 +32,8 @@ class OnlineRooms_button_request : public qv::Entity {
   virtual void onPress() {}
   // Whether something besides a pending request locks it.
   virtual bool lockedByState() const { return false; }
+  // The face's colour while unlocked.
+  virtual qv::Colour faceColour() const;
   // The label on the button's face.
   virtual void drawLabel(qv::Canvas& canvas) const;
   bool pressedOn() const;

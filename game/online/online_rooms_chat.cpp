@@ -11,8 +11,8 @@ namespace qv::game {
 namespace {
 
 constexpr double kLineStep = 30;
-constexpr std::size_t kShownMessages = 8;
-constexpr std::size_t kShownUidLength = 8;
+constexpr std::size_t kShownMessages = 7;
+constexpr std::size_t kShownUidLength = 6;
 
 std::string textAt(const nlohmann::json& message, const char* key) {
   const auto it = message.find(key);
@@ -51,7 +51,7 @@ void OnlineRooms_Chat::draw(Canvas& canvas) {
   const std::size_t shown = std::min(list_msg.size(), kShownMessages);
   for (std::size_t a = 0; a < shown; ++a) {
     const nlohmann::json& m = list_msg[a];
-    canvas.drawText(x, y - 150 + kLineStep * static_cast<double>(a),
+    canvas.drawText(x, y - 150 + kLineStep * static_cast<double>(a + 1),
                     senderName(game(), textAt(m, "player")) + ": " + textAt(m, "msg"), style);
   }
 }

@@ -36,6 +36,7 @@ class OnlineRooms_confirmation_accept : public OnlineRooms_confirmation {
 
  protected:
   bool accepts() const override { return true; }
+  qv::Colour faceColour() const override { return qv::Colour::rgb(120, 200, 130); }
 };
 
 class OnlineRooms_confirmation_refuse : public OnlineRooms_confirmation {
@@ -44,6 +45,7 @@ class OnlineRooms_confirmation_refuse : public OnlineRooms_confirmation {
 
  protected:
   bool accepts() const override { return false; }
+  qv::Colour faceColour() const override { return qv::Colour::rgb(220, 120, 110); }
 };
 
 // "Make public" while the room is private, else "Make private".

@@ -15,7 +15,7 @@ const Colour kAdminGold = Colour::rgb(230, 180, 40);
 const Colour kConfirmedGreen = Colour::rgb(40, 170, 70);
 const Colour kPresence = Colour::rgb(90, 170, 240);
 
-constexpr std::size_t kShownUidLength = 8;
+constexpr std::size_t kShownUidLength = 6;
 
 }  // namespace
 
