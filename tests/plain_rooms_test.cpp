@@ -107,6 +107,20 @@ class PlainRoomsTest : public qv::testing::OnlineTest {
     ASSERT_TRUE(stepUntil([&] { return lobby(guest) && lobby(guest)->roomID == roomID; }));
   }
 
+  // Searches the guest's list for the code, as typed into the filter's dialog, and goes in.
+  void joinByCode(TestClient& guest, const std::string& roomID) {
+    ASSERT_TRUE(tapWhenThere<OnlineRooms_search_filter>(guest));
+    ASSERT_TRUE(stepUntil([&] { return guest.game->dialogs().isOpen(); }));
+    guest.game->script().text(roomID);
+    guest.game->script().key(keys::Enter);
+    ASSERT_TRUE(stepUntil([&] {
+      const OnlineRooms_search_controller* list = find<OnlineRooms_search_controller>(guest);
+      return list->CodeOrName == roomID && !list->searching() && listed(guest, roomID) != nullptr;
+    }));
+    tap(guest, *listed(guest, roomID));
+    ASSERT_TRUE(stepUntil([&] { return lobby(guest) && lobby(guest)->roomID == roomID; }));
+  }
+
   template <class T>
   bool tapWhenThere(TestClient& c) {
     if (!stepUntil([&] { return find<T>(c) != nullptr && !find<T>(c)->locked; })) return false;
@@ -146,13 +160,7 @@ TEST_F(PlainRoomsTest, APrivateRoomIsJoinedOnlyByItsCode) {
   stepFrames(3);
   EXPECT_EQ(listed(bob, roomID), nullptr);
 
-  ASSERT_TRUE(tapWhenThere<OnlineRooms_search_filter>(bob));
-  ASSERT_TRUE(stepUntil([&] { return bob.game->dialogs().isOpen(); }));
-  bob.game->script().text(roomID);
-  bob.game->script().key(keys::Enter);
-  ASSERT_TRUE(stepUntil([&] { return listed(bob, roomID) != nullptr; }));
-  EXPECT_EQ(find<OnlineRooms_search_controller>(bob)->CodeOrName, roomID);
-  tap(bob, *listed(bob, roomID));
+  joinByCode(bob, roomID);
   ASSERT_TRUE(lobbyStatus(bob, room_status::kWaiting, 2));
   EXPECT_EQ(lobby(bob)->private_, 1);
 }
@@ -219,6 +227,26 @@ TEST_F(PlainRoomsTest, AViewerTheAdminLeavesOutIsNotAskedToConfirm) {
   tap(ann, *lobby(ann)->portraitOf(bob.uid()));
   stepFrames(4);
   EXPECT_TRUE(lobby(ann)->portraitOf(bob.uid())->listed);
+}
+
+TEST_F(PlainRoomsTest, AViewerWhoArrivesDuringConfirmationsIsNotInTheMatch) {
+  TestClient& ann = player("Ann");
+  TestClient& bob = player("Bob");
+  TestClient& cid = player("Cid");
+  const std::string roomID = createRoom(ann);
+  joinFromList(bob, roomID);
+  ASSERT_TRUE(lobbyStatus(ann, room_status::kWaiting, 2));
+  ASSERT_TRUE(tapWhenThere<OnlineRooms_startRequest>(ann));
+  ASSERT_TRUE(lobbyStatus(bob, room_status::kConfirmations, 2));
+
+  // The public list holds only waiting rooms: the code finds it.
+  joinByCode(cid, roomID);
+  ASSERT_TRUE(lobbyStatus(cid, room_status::kConfirmations, 3));
+  stepFrames(5);
+  EXPECT_FALSE(lobby(cid)->portraitOf(cid.uid())->listed);
+  EXPECT_EQ(find<OnlineRooms_confirmation_accept>(cid), nullptr);
+  EXPECT_EQ(find<OnlineRooms_confirmation_refuse>(cid), nullptr);
+  EXPECT_TRUE(lobby(cid)->portraitOf(bob.uid())->listed);
 }
 
 TEST_F(PlainRoomsTest, WhenTheAdminLeavesTheNextViewerGetsTheControls) {

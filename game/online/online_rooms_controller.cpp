@@ -232,6 +232,12 @@ void OnlineRooms_controller::onConfirmations() {
 }
 
 void OnlineRooms_controller::onAdminConfirmation() {
+  // The service is here only once every named player has accepted. A poll that skipped
+  // "confirmations" saw no confirmation change, so the named players are taken from the record.
+  for (OnlineRooms_viewer* p : portraits()) {
+    p->listed = confirmed.contains(p->uid);
+    p->confirmed = p->listed;
+  }
   if (iAmAdmin()) startGame();
   World& world = game().world();
   world.destroyAll<OnlineRooms_confirmation_accept>();
