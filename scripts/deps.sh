@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
-  fonts-dejavu-core fonts-noto-color-emoji iso-flags-png-320x240 xdg-utils
+  fonts-dejavu-core fonts-noto-color-emoji iso-flags-png-320x240 xdg-utils zenity
   ca-certificates curl
 )
 

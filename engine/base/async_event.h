@@ -12,7 +12,7 @@ namespace qv {
 using RequestId = std::int64_t;
 inline constexpr RequestId kNoRequest = -1;
 
-enum class AsyncKind { Http, Dialog, Database, Auth, Storage, Image, Custom };
+enum class AsyncKind { Http, Dialog, Database, Auth, Storage, Image, Picker, Custom };
 
 // Whether the operation completed: an HTTP reply that arrived counts as Completed whatever
 // its HTTP status; a refused connection, a timeout or a cancelled call does not.

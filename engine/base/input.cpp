@@ -77,6 +77,9 @@ void Input::endFrame() {
     pointer_.held = false;
   }
   keysPressed_.clear();
+  dropped_.clear();
 }
+
+void Input::feedDroppedFile(std::string path) { dropped_.push_back(std::move(path)); }
 
 }  // namespace qv

@@ -47,6 +47,8 @@ class Input {
   const std::string& typedText() const { return typed_; }
   int lastKey() const { return lastKey_; }
   const std::string& lastChar() const { return lastChar_; }
+  // Paths of the files dropped onto the window this frame, in the order they came.
+  const std::vector<std::string>& droppedFiles() const { return dropped_; }
 
   // --- feeding (backends, scripts) ---
   void feedPointerMove(double windowX, double windowY, PointerSource source = PointerSource::Mouse);
@@ -54,6 +56,7 @@ class Input {
   void feedPointerUp(double windowX, double windowY, PointerSource source = PointerSource::Mouse);
   void feedKey(int key);
   void feedText(const std::string& utf8);
+  void feedDroppedFile(std::string path);
 
   // Called by the game at the end of a frame: this-frame flags are cleared.
   void endFrame();
@@ -78,6 +81,7 @@ class Input {
   std::string captured_;
   int lastKey_ = 0;
   std::string lastChar_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace qv

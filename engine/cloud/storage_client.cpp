@@ -52,7 +52,13 @@ RequestId StorageClient::upload(std::string_view localName, std::string_view obj
     request.body = std::move(bytes);  // a call is built once
     return request;
   };
-  return calls_.start("upload", false, std::move(build));
+  // The upload's reply is the object's metadata, download token included: the address comes
+  // with it, with no second call.
+  auto finish = [base = base_, bucket = bucket_, name = std::string(objectName)](AsyncEvent& event) {
+    if (auto address = downloadAddress(base, bucket, name, event.value))
+      event.value["downloadUrl"] = std::move(*address);
+  };
+  return calls_.start("upload", false, std::move(build), std::move(finish));
 }
 
 RequestId StorageClient::downloadUrl(std::string_view objectName) {

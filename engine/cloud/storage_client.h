@@ -24,7 +24,8 @@ class StorageClient final : public NetPumped {
   StorageClient& operator=(const StorageClient&) = delete;
 
   // Uploads the data folder's picture `localName` (PNG or JPEG) as the object `objectName`.
-  // Type "upload"; value: the object's metadata.
+  // Type "upload"; value: the object's metadata, with "downloadUrl" added (the address that
+  // downloadUrl() would give) when the metadata holds a download token.
   RequestId upload(std::string_view localName, std::string_view objectName);
   // The address the object's bytes can be fetched from by anyone who has it. Type
   // "downloadUrl"; value: the address text.

@@ -12,6 +12,7 @@
 #include "engine/sys/clipboard.h"
 #include "engine/sys/clock.h"
 #include "engine/sys/dialogs.h"
+#include "engine/sys/photo_picker.h"
 #include "engine/sys/random.h"
 
 namespace qv {
@@ -69,6 +70,7 @@ void Game::setUpServices() {
   random_ = options_.seed ? std::make_unique<Random>(*options_.seed) : std::make_unique<Random>();
   clipboard_ = std::make_unique<Clipboard>(!options_.headless);
   dialogs_ = std::make_unique<SystemDialogs>(asyncSink(), ids_);
+  photoPicker_ = std::make_unique<PhotoPicker>(asyncSink(), ids_, !options_.headless);
   if (options_.withAudio) audio_ = std::make_unique<Audio>();
   if (options_.withHttp) http_ = std::make_unique<HttpClient>(asyncSink(), ids_);
 }
@@ -85,6 +87,7 @@ Audio& Game::audio() {
 
 Clipboard& Game::clipboard() { return *clipboard_; }
 SystemDialogs& Game::dialogs() { return *dialogs_; }
+PhotoPicker& Game::photoPicker() { return *photoPicker_; }
 Clock& Game::clock() { return *clock_; }
 Random& Game::random() { return *random_; }
 DataFolder& Game::files() { return *files_; }
@@ -172,6 +175,9 @@ void Game::step() {
   dialogs_->update(input_, *canvas_);
 
   deliverAsync();
+  // After the delivery, so that a drop or a chooser's answer reaches the entities next frame.
+  for (const std::string& path : input_.droppedFiles()) photoPicker_->dropped(path);
+  photoPicker_->poll();
   phase([](Entity& e) { e.beginStep(); });
   world_.tickTimers();
   world_.purge();

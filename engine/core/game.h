@@ -25,6 +25,7 @@ class HttpClient;
 class Audio;
 class Clipboard;
 class SystemDialogs;
+class PhotoPicker;
 class Clock;
 class Random;
 class DataFolder;
@@ -83,6 +84,8 @@ class Game {
   Audio& audio();
   Clipboard& clipboard();
   SystemDialogs& dialogs();
+  // Files dropped onto the window reach it by themselves, as picks nobody asked for.
+  PhotoPicker& photoPicker();
   Clock& clock();
   Random& random();
   DataFolder& files();
@@ -159,6 +162,7 @@ class Game {
   std::unique_ptr<Random> random_;
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<SystemDialogs> dialogs_;
+  std::unique_ptr<PhotoPicker> photoPicker_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<HttpClient> http_;
   std::map<std::type_index, std::unique_ptr<ServiceHolder>> services_;

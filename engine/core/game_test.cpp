@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sys/photo_picker.h"
 #include "engine/testing/test_support.h"
 
 namespace qv {
@@ -362,6 +363,52 @@ TEST_F(GameTest, ScriptedKeysAndTextReachTheInput) {
   game.step();
   EXPECT_EQ(game.input().typedText(), "ab");
   EXPECT_EQ(game.input().lastKey(), keys::Backspace);
+}
+
+// Keeps the photo picker's answers with the frame they reached the entity in.
+class PickWatcher : public Entity {
+ public:
+  struct Heard {
+    AsyncEvent event;
+    std::uint64_t frame;
+  };
+  void async(const AsyncEvent& e) override {
+    if (e.kind == AsyncKind::Picker) heard.push_back({e, game().frame()});
+  }
+  std::vector<Heard> heard;
+};
+
+TEST_F(GameTest, DroppedFileArrivesAsAPickInALaterFrame) {
+  auto watcher = game.create<PickWatcher>(0, 0);
+  game.script().drop("/home/ana/Pictures/me.jpg");
+  game.step();  // the drop is input of this frame
+  EXPECT_TRUE(watcher->heard.empty());
+  game.stepFrames(2);
+  ASSERT_EQ(watcher->heard.size(), 1u);
+  const AsyncEvent& pick = watcher->heard[0].event;
+  EXPECT_EQ(pick.id, kNoRequest);
+  EXPECT_EQ(pick.status, AsyncStatus::Completed);
+  EXPECT_EQ(pick.type, "photo");
+  EXPECT_EQ(pick.body, "/home/ana/Pictures/me.jpg");
+  EXPECT_EQ(pick.value["source"], "drop");
+  EXPECT_EQ(watcher->heard[0].frame, 1u);
+}
+
+// Headless, the picker answers from the script, and with nothing scripted, as if cancelled.
+TEST_F(GameTest, HeadlessPickerAnswersFromTheScriptThenCancels) {
+  auto watcher = game.create<PickWatcher>(0, 0);
+  game.photoPicker().answerWith("/tmp/photo.png");
+  const RequestId scripted = game.photoPicker().open();
+  game.stepFrames(2);
+  const RequestId unscripted = game.photoPicker().open();
+  game.stepFrames(2);
+  ASSERT_EQ(watcher->heard.size(), 2u);
+  EXPECT_EQ(watcher->heard[0].event.id, scripted);
+  EXPECT_EQ(watcher->heard[0].event.status, AsyncStatus::Completed);
+  EXPECT_EQ(watcher->heard[0].event.body, "/tmp/photo.png");
+  EXPECT_EQ(watcher->heard[1].event.id, unscripted);
+  EXPECT_EQ(watcher->heard[1].event.status, AsyncStatus::Cancelled);
+  EXPECT_NE(scripted, unscripted);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ void InputScript::key(int code) { frames_.push_back({Action::Key, {}, code, {}})
 
 void InputScript::text(const std::string& utf8) { frames_.push_back({Action::Text, {}, 0, utf8}); }
 
+void InputScript::drop(const std::string& path) {
+  frames_.push_back({Action::Drop, {}, 0, path});
+}
+
 void InputScript::wait(int frames) {
   for (int i = 0; i < frames; ++i) frames_.push_back({});
 }
@@ -38,6 +42,7 @@ void InputScript::apply(Input& input, const Canvas& canvas) {
     case Action::Up: input.feedPointerUp(wx, wy, s.source); break;
     case Action::Key: input.feedKey(s.key); break;
     case Action::Text: input.feedText(s.text); break;
+    case Action::Drop: input.feedDroppedFile(std::move(s.text)); break;
   }
 }
 

@@ -27,6 +27,8 @@ class InputScript {
   void drag(const std::vector<Point>& path, PointerSource source = PointerSource::Touch);
   void key(int code);
   void text(const std::string& utf8);
+  // A file dropped onto the window, as the desktop drops one (a photo dropped as a pick).
+  void drop(const std::string& path);
   // Frames with no input.
   void wait(int frames);
 
@@ -36,7 +38,7 @@ class InputScript {
   void apply(Input& input, const Canvas& canvas);
 
  private:
-  enum class Action { None, Down, Move, Up, Key, Text };
+  enum class Action { None, Down, Move, Up, Key, Text, Drop };
   struct Step {
     Action action = Action::None;
     Point at;

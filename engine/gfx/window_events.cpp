@@ -78,6 +78,12 @@ WindowChange WindowEventTranslator::apply(const SDL_Event& event, int windowWidt
     case SDL_TEXTINPUT:
       input.feedText(event.text.text);
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) {
+        input.feedDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     default:
       break;
   }

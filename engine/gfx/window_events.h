@@ -23,7 +23,8 @@ struct WindowChange {
 };
 
 // Turns SDL events into Input calls: the mouse, or the first finger down (touch positions
-// come normalised and are scaled to the window), keys and typed text.
+// come normalised and are scaled to the window), keys, typed text and dropped files. A drop
+// event's file name is SDL's to hand over: apply() takes it and frees it.
 class WindowEventTranslator {
  public:
   WindowChange apply(const SDL_Event& event, int windowWidth, int windowHeight, Input& input);

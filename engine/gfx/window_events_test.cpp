@@ -125,6 +125,26 @@ TEST_F(Translator, WindowChanges) {
   EXPECT_TRUE(apply(quit).quit);
 }
 
+SDL_Event dropFile(const char* path) {
+  SDL_Event e{};
+  e.type = SDL_DROPFILE;
+  e.drop.file = SDL_strdup(path);  // SDL hands over a name of its own allocating
+  return e;
+}
+
+TEST_F(Translator, DroppedFilesReachTheInputForOneFrame) {
+  apply(dropFile("/home/ana/Pictures/me.png"));
+  apply(dropFile("/tmp/Фото 2.jpg"));
+  SDL_Event noFile{};
+  noFile.type = SDL_DROPFILE;
+  apply(noFile);
+  ASSERT_EQ(input_.droppedFiles().size(), 2u);
+  EXPECT_EQ(input_.droppedFiles()[0], "/home/ana/Pictures/me.png");
+  EXPECT_EQ(input_.droppedFiles()[1], "/tmp/Фото 2.jpg");
+  input_.endFrame();
+  EXPECT_TRUE(input_.droppedFiles().empty());
+}
+
 // Runs under SDL's dummy video driver, so a window exists without a display.
 TEST(WindowCanvas, PumpsEventsIntoInputAndTheWindowSize) {
   const std::unique_ptr<Canvas> canvas = makeSdlWindowCanvas("test", 300, 500);
@@ -136,6 +156,11 @@ TEST(WindowCanvas, PumpsEventsIntoInputAndTheWindowSize) {
   EXPECT_TRUE(canvas->pumpEvents(input));
   EXPECT_TRUE(input.pointer().held);
   EXPECT_DOUBLE_EQ(input.pointer().windowX, 150);
+  SDL_Event dropped = dropFile("/tmp/photo.png");
+  SDL_PushEvent(&dropped);
+  EXPECT_TRUE(canvas->pumpEvents(input));
+  ASSERT_EQ(input.droppedFiles().size(), 1u);
+  EXPECT_EQ(input.droppedFiles()[0], "/tmp/photo.png");
   canvas->resizeWindow(200, 100);
   EXPECT_EQ(canvas->windowWidth(), 200);
   EXPECT_EQ(canvas->windowedWidth(), 200);

@@ -1,5 +1,7 @@
 #include "engine/io/data_folder.h"
 
+#include "engine/io/atomic_file.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -27,26 +29,6 @@ bool isPlainName(std::string_view name) {
     if (c == '/' || c == '\\' || c == '\0') return false;
   }
   return true;
-}
-
-bool writeAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
-void syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 std::optional<std::string> readWhole(const fs::path& path) {
@@ -127,34 +109,7 @@ bool DataFolder::writeText(std::string_view name, std::string_view content) cons
     logFailure("cannot create", root_, ec.value());
     return false;
   }
-  // A unique temporary name in the same folder, so the rename stays on one file system.
-  std::string temp = (root_ / ("." + std::string(name) + ".tmp-XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    logFailure("cannot create a temporary file in", root_, errno);
-    return false;
-  }
-  bool written = writeAll(fd, content);
-  int error = errno;
-  if (written && ::fsync(fd) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && ::rename(temp.c_str(), path->c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    logFailure("cannot write", *path, error);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  syncFolder(root_);
-  return true;
+  return writeFileAtomically(*path, content);
 }
 
 }  // namespace qv

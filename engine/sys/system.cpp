@@ -1,20 +1,14 @@
 #include "engine/sys/system.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
-#include <vector>
+#include <memory>
+
+#include "engine/sys/child_process.h"
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
-
-extern char** environ;
 
 namespace qv {
 
@@ -45,15 +39,6 @@ bool isAddressByte(unsigned char byte) {
     return true;
   }
   return std::strchr("-._~:/?#[]@!$&'()*+,;=%", byte) != nullptr && byte != '\0';
-}
-
-// Reaps the child off the frame thread, so neither a zombie nor a wait is left behind.
-void reapInBackground(pid_t child) {
-  std::thread([child] {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
 }
 
 }  // namespace
@@ -91,28 +76,9 @@ bool openAddressWith(const std::string& url, const std::string& opener) {
     std::fprintf(stderr, "quorvel: open address: refused an address that is not plain http(s)\n");
     return false;
   }
-  std::vector<char*> argv{const_cast<char*>(opener.c_str()), const_cast<char*>(url.c_str()),
-                          nullptr};
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // The opener starts with a clean signal state whatever the game has blocked.
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t child = 0;
-  int error = posix_spawnp(&child, opener.c_str(), nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) {
-    std::fprintf(stderr, "quorvel: open address: cannot start %s: %s\n", opener.c_str(),
-                 std::strerror(error));
-    return false;
-  }
-  reapInBackground(child);
+  std::unique_ptr<ChildProcess> child = ChildProcess::start({opener, url}, {}, "open address");
+  if (!child) return false;
+  child->detach();
   return true;
 }
 
