@@ -309,5 +309,28 @@ TEST_F(PlainRoomsTest, PollingAndSearchingResumeWhenTheServerComesBack) {
   EXPECT_TRUE(lobbyStatus(bob, room_status::kWaiting, 3));
 }
 
+TEST_F(PlainRoomsTest, ACreateWithoutAnAnswerIsSentAgainAfterGrowingPausesUntilItGoesThrough) {
+  qv::testing::TcpRelay relay(serverPort());
+  TestClient& ann = player("Ann", relay.url());
+  ASSERT_TRUE(stepUntil([&] {
+    const OnlineRooms_search_controller* list = find<OnlineRooms_search_controller>(ann);
+    const OnlineRooms_create* create = find<OnlineRooms_create>(ann);
+    return list && !list->searching() && create && !create->nickname.empty();
+  }));
+
+  relay.refuseNew(true);
+  relay.cutAll();
+  tap(ann, *find<OnlineRooms_create>(ann));
+  stepFrames(400);
+  // Pauses of 1, 2, 4 and 8 s put four or five attempts in these frames; sent again at once it
+  // would be one every frame or two.
+  EXPECT_GE(relay.refused(), 3);
+  EXPECT_LE(relay.refused(), 6);
+  EXPECT_TRUE(on(ann, room_screens::kMenu));
+
+  relay.refuseNew(false);
+  EXPECT_TRUE(lobbyStatus(ann, room_status::kWaiting, 1));
+}
+
 }  // namespace
 }  // namespace qv::game

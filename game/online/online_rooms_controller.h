@@ -29,7 +29,8 @@ class OnlineRooms_controller : public qv::Entity, public RoomState, protected Ro
   std::vector<qv::RequestId> requests;
   std::string roomID;
   int viewer_delay = kViewerDelayFrames;
-  double userDistance = 200;
+  // Four portraits of 120 pixels fit across the 720-pixel lobby at this spacing.
+  double userDistance = 170;
 
   void create() override;
   void async(const qv::AsyncEvent& event) override;
