@@ -15,6 +15,7 @@
 #include "game/online/online_rooms_controls.h"
 #include "game/online/online_rooms_create.h"
 #include "game/online/online_rooms_search.h"
+#include "game/online/onlinerooms_token_listener.h"
 #include "game/online/room_screens.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/gui_coordinates.h"
@@ -31,6 +32,10 @@ class PlainRoomsTest : public qv::testing::OnlineTest {
   TestClient& player(const std::string& name, const std::string& base = "") {
     TestClient& c = addClient(name, base);
     addClientScreens(*c.game);
+    {
+      Game::Scope scope(*c.game);
+      OnlineRooms_TokenListener_ensure(*c.game);
+    }
     signIn(c);
     const AsyncEvent wrote = replyTo(c, c.db().write(c.db().mainInstance(), c.record() + "/nickname", name));
     EXPECT_EQ(wrote.status, AsyncStatus::Completed) << wrote.body;

@@ -63,8 +63,10 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "sheet_round_title", "sheet_blocked_title", "winner_you_won", "winner_you_lost", "winner_final_points",
       "winner_pips_left",
       // Leaving a match by key, and the stage list's progress and locked-stage hint.
-      "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked"};
-  ASSERT_EQ(keys.size(), 56u);
+      "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked",
+      // The online screen until the rooms come, and the main menu's row labels.
+      "online_rooms_coming", "menu_credits", "menu_social"};
+  ASSERT_EQ(keys.size(), 59u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

@@ -28,7 +28,10 @@ void addPlainRoomScreens(Game& game);
 
 void addClientScreens(Game& game) {
   addInitScreen(game);
+  addFirstRunScreens(game);
   addMainMenuScreen(game);
+  addOnlineScreen(game);
+  addProfileScreen(game);
   addChooseRulesScreen(game);
   addStageListScreen(game);
   addVsCpuGameScreen(game);
