@@ -5,7 +5,8 @@
 #include "engine/base/log.h"
 #include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_section_record.h"
+#include "game/table/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/picture_names.h"
@@ -51,7 +52,7 @@ void init_OK::ask() {
 
 void init_OK::timer(int slot) {
   if (slot != kAskAgainTimer) return;
-  Profile_publishNickname(game());
+  ProfileSection_publish(game(), "nickname", Profile_nickname(game()));
   ask();
 }
 

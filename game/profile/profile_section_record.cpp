@@ -49,8 +49,6 @@ RequestId change(Game& game, const std::string& field, const nlohmann::json& val
 
 std::string ProfileSection_userId(Game& game) { return game.service<AuthClient>().userId(); }
 
-std::string ProfileSection_idToken(Game& game) { return game.service<AuthClient>().idToken(); }
-
 RequestId ProfileSection_publish(Game& game, const std::string& field, const nlohmann::json& value) {
   return change(game, field, value);
 }

@@ -1,10 +1,21 @@
 #pragma once
-// The player profile's local files and the public record's fields, named once for every folder
-// that reads them (the profile section writes them; the table, the lobby and the leaderboard read).
+// The player profile's local files, their defaults and their readers, in one place for every
+// folder that reads them: the start-up and the first run, the profile section that writes them,
+// the table's seats and badges, and the lobby and leaderboard later.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
-namespace qv::game::profile_files {
+#include "engine/gfx/canvas.h"
+#include "engine/io/protected_file.h"
+
+namespace qv {
+class Game;
+}
+
+namespace qv::game {
+namespace profile_files {
 
 // Protected map: "nickname", "photo", "age", "notifications", "sound", "chat".
 inline constexpr const char* kProfile = "myProfile.data";
@@ -15,6 +26,8 @@ inline constexpr const char* kOwnPicture = "my_pic.png";
 // The picked picture saved once more, for the upload.
 inline constexpr const char* kUploadPicture = "galleryAux.png";
 
+// The nickname a new profile starts with; it reads in the player's language wherever it shows.
+inline constexpr const char* kDefaultNickname = "Anonymous";
 inline constexpr const char* kDefaultAvatarPrefix = "Spr_profile_";
 inline constexpr const char* kFirstAvatar = "Spr_profile_1";
 inline constexpr int kAvatarCount = 4;
@@ -28,4 +41,42 @@ inline constexpr const char* kUsersNode = "Users/";
 // Whether a record's "photo" names a built-in avatar rather than an uploaded picture.
 inline bool isDefaultAvatar(std::string_view photo) { return photo.starts_with(kDefaultAvatarPrefix); }
 
-}  // namespace qv::game::profile_files
+}  // namespace profile_files
+
+// The profile file; nullopt when it is missing or does not pass its check.
+std::optional<qv::KeyValueMap> Profile_load(qv::Game& game);
+// Whether the profile file is there and intact: it decides between the main menu and the first run.
+bool Profile_exists(qv::Game& game);
+// Saves the whole map; false (with a log line) when it could not be written.
+bool Profile_save(qv::Game& game, const qv::KeyValueMap& profile);
+// Sets one key and keeps the others; an unreadable file starts from an empty map.
+bool Profile_store(qv::Game& game, const std::string& key, qv::KeyValueMap::Value value);
+// Makes the file with the default nickname and avatar unless it exists.
+void Profile_createDefault(qv::Game& game);
+
+// The nickname to show and publish: the file's, with the default one and a missing or empty one
+// read as the translation of "Anonymous".
+std::string Profile_nickname(qv::Game& game);
+// The built-in avatar the file's "photo" names, or the first one.
+std::string Profile_avatar(qv::Game& game);
+// The picture of a built-in avatar name; the first avatar for any other name.
+qv::SpriteId Profile_avatarPicture(const qv::Canvas& canvas, std::string_view name);
+// The file's age, or 15 when it cannot be read.
+int Profile_age(qv::Game& game);
+// Whether the local player is under 18 (uploaded photos of others are then withheld).
+bool Profile_isMinor(qv::Game& game);
+
+// Whether the settings pop-up has been through: every one of its keys is in the file.
+bool Profile_settingsDone(qv::Game& game);
+// Adds the settings keys that are missing with their first values and saves the file.
+void Profile_addSettingsDefaults(qv::Game& game);
+
+// The country code kept in "GeoFile.dat"; nullopt when there is none.
+std::optional<std::string> Profile_country(qv::Game& game);
+// Keeps the country code; false (with a log line) when it could not be written.
+bool Profile_storeCountry(qv::Game& game, const std::string& code);
+
+// "Users/" + the user id: the player's public record; "" before the sign-in.
+std::string Profile_recordPath(qv::Game& game);
+
+}  // namespace qv::game

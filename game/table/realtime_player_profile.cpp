@@ -19,12 +19,6 @@ constexpr std::size_t kMaxUserIdLength = 128;
 
 }  // namespace
 
-bool PlayerProfile_viewerUnder18(Game& game) {
-  const auto profile = loadProtected(game.files(), profile_files::kProfile, game.setting("file_key"));
-  const double age = profile ? profile->number("age", profile_files::kDefaultAge) : profile_files::kDefaultAge;
-  return age < profile_files::kAdultAge;
-}
-
 bool PlayerProfile_isUserId(const std::string& text) {
   if (text.empty() || text.size() > kMaxUserIdLength) return false;
   return std::none_of(text.begin(), text.end(), [](unsigned char c) {
@@ -34,7 +28,7 @@ bool PlayerProfile_isUserId(const std::string& text) {
 
 void RealTime_PlayerProfile::create() {
   PlayerProfile::create();
-  withholdUploads = PlayerProfile_viewerUnder18(game());
+  withholdUploads = Profile_isMinor(game());
   setTimer(kReadTimer, 1);
 }
 
@@ -93,9 +87,7 @@ void RealTime_PlayerProfile::showPhoto() {
 
 void RealTime_PlayerProfile::showBuiltIn(const std::string& name) {
   releasePhoto();
-  const Canvas& canvas = game().canvas();
-  sprite = profile_files::isDefaultAvatar(name) ? canvas.findSprite(name) : kNoSprite;
-  if (sprite == kNoSprite) sprite = canvas.findSprite(profile_files::kFirstAvatar);
+  sprite = Profile_avatarPicture(game().canvas(), name);
   sprite_ok = sprite != kNoSprite;
 }
 

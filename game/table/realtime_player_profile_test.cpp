@@ -171,29 +171,6 @@ TEST_F(PlayerRecordReaders, TheOwnReaderReadsTheSignedInPlayer) {
   EXPECT_NEAR(badge->boundingBox().w, RealTime_PlayerProfile_me::kSide, 1e-9);
 }
 
-struct AgeCase {
-  const char* name;
-  int age;  // < 0: no profile file
-  bool under18;
-};
-
-class ViewerAge : public PlayerRecordReaders, public ::testing::WithParamInterface<AgeCase> {};
-
-TEST_P(ViewerAge, DecidesWhetherUploadsAreWithheld) {
-  Game& g = *viewer_->game;
-  if (GetParam().age >= 0) {
-    KeyValueMap map;
-    map.set("age", GetParam().age);
-    ASSERT_TRUE(saveProtected(g.files(), profile_files::kProfile, map, g.setting("file_key")));
-  }
-  EXPECT_EQ(PlayerProfile_viewerUnder18(g), GetParam().under18);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ages, ViewerAge,
-                         ::testing::Values(AgeCase{"NoProfileCountsAs15", -1, true}, AgeCase{"Seventeen", 17, true},
-                                           AgeCase{"Eighteen", 18, false}, AgeCase{"Ninety", 90, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
-
 TEST(PlayerUserId, RefusesWhatCannotBeARecordKey) {
   EXPECT_TRUE(PlayerProfile_isUserId("aZ09-_x"));
   for (const char* bad : {"", "a/b", "a.b", "a#", "$a", "a[0]", "..", "a\nb"}) EXPECT_FALSE(PlayerProfile_isUserId(bad)) << bad;
