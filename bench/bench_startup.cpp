@@ -161,6 +161,7 @@ void BM_StartupToMainMenu(benchmark::State& state) {
   const std::string log = folder.path() + "/analytics.log";
   double peak = 0;
   double signedIn = 0;
+  double afterMenu = 0;
   for (auto _ : state) {
     const std::uintmax_t logged = sizeOf(log);
     std::optional<double> opened;
@@ -178,9 +179,11 @@ void BM_StartupToMainMenu(benchmark::State& state) {
     // The client's clock counts whole milliseconds: never less than nothing.
     state.SetIterationTime(std::max(0.0, *opened - run.startedMs) / 1000.0);
     signedIn = std::max(0.0, *known - run.startedMs);
+    afterMenu = *known - *opened;
     peak = std::max(peak, run.peakMegabytes);
   }
   state.counters["signed_in_ms"] = signedIn;
+  state.counters["signed_in_after_menu_ms"] = afterMenu;
   state.counters["peak_rss_MB"] = peak;
 }
 

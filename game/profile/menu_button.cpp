@@ -73,7 +73,7 @@ void Menu_facebook::pressed() {
 
 void Menu_profile::create() {
   usePicture(Profile_avatarPicture(game().canvas(), Profile_avatar(game())));
-  nickname_ = Profile_nickname(game());
+  nickname_ = Profile_shownNickname(Profile_nickname(game()));
 }
 
 void Menu_profile::pressed() { game().gotoScreen(screens::kProfile); }

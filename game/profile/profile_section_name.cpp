@@ -21,7 +21,7 @@ void ProfileSection_name::create() {
   xscale = yscale = kScale;
   textX = x;
   textY = y;
-  nickname = Profile_nickname(game());
+  nickname = Profile_shownNickname(Profile_nickname(game()));
   placeMark();
 }
 

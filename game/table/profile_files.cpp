@@ -59,8 +59,11 @@ void Profile_createDefault(Game& game) {
 std::string Profile_nickname(Game& game) {
   const auto profile = Profile_load(game);
   const std::string nickname = profile ? profile->text("nickname") : "";
-  if (nickname.empty() || nickname == profile_files::kDefaultNickname) return Trans(profile_files::kDefaultNickname);
-  return nickname;
+  return nickname.empty() ? Trans(profile_files::kDefaultNickname) : nickname;
+}
+
+std::string Profile_shownNickname(const std::string& nickname) {
+  return nickname == profile_files::kDefaultNickname ? Trans(profile_files::kDefaultNickname) : nickname;
 }
 
 std::string Profile_avatar(Game& game) {

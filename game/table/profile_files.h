@@ -54,9 +54,11 @@ bool Profile_store(qv::Game& game, const std::string& key, qv::KeyValueMap::Valu
 // Makes the file with the default nickname and avatar unless it exists.
 void Profile_createDefault(qv::Game& game);
 
-// The nickname to show and publish: the file's, with the default one and a missing or empty one
-// read as the translation of "Anonymous".
+// The nickname the file holds, or the translation of "Anonymous" when it holds none.
 std::string Profile_nickname(qv::Game& game);
+// A nickname as a player sees it: the default one, which a new profile holds as it stands, reads
+// as its translation; any other as it is.
+std::string Profile_shownNickname(const std::string& nickname);
 // The built-in avatar the file's "photo" names, or the first one.
 std::string Profile_avatar(qv::Game& game);
 // The picture of a built-in avatar name; the first avatar for any other name.

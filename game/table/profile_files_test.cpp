@@ -61,23 +61,25 @@ struct NicknameCase {
   const char* name;
   const char* language;
   std::optional<std::string> stored;  // nullopt: the key is missing
-  std::string shown;
+  std::string read;                    // what is stored and published
+  std::string shown;                   // what the player sees
 };
 
 class ProfileNickname : public ProfileFiles, public ::testing::WithParamInterface<NicknameCase> {};
 
-TEST_P(ProfileNickname, ReadsTheDefaultInThePlayersLanguage) {
+TEST_P(ProfileNickname, ShowsTheDefaultInThePlayersLanguage) {
   Translator_setlanguage(GetParam().language);
   write(GetParam().stored ? withNickname(*GetParam().stored) : KeyValueMap{});
-  EXPECT_EQ(Profile_nickname(game()), GetParam().shown);
+  EXPECT_EQ(Profile_nickname(game()), GetParam().read);
+  EXPECT_EQ(Profile_shownNickname(Profile_nickname(game())), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProfileNickname,
-    ::testing::Values(NicknameCase{"MissingInSpanish", "es", std::nullopt, "Anónimo"},
-                      NicknameCase{"EmptyInRussian", "ru", "", "Аноним"},
-                      NicknameCase{"TheNewFilesDefaultInRussian", "ru", "Anonymous", "Аноним"},
-                      NicknameCase{"ChosenNameStaysAsTyped", "ru", "Ольга", "Ольга"}),
+    ::testing::Values(NicknameCase{"MissingInSpanish", "es", std::nullopt, "Anónimo", "Anónimo"},
+                      NicknameCase{"EmptyInRussian", "ru", "", "Аноним", "Аноним"},
+                      NicknameCase{"TheNewFilesDefaultInRussian", "ru", "Anonymous", "Anonymous", "Аноним"},
+                      NicknameCase{"ChosenNameStaysAsTyped", "ru", "Ольга", "Ольга", "Ольга"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct AgeCase {

@@ -67,7 +67,7 @@ void RealTime_PlayerProfile::takeRecord(const nlohmann::json& record) {
     const auto it = record.find(key);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
-  nickname = Profile_limitNickname(text("nickname"));
+  nickname = Profile_shownNickname(Profile_limitNickname(text("nickname")));
   photo = text("photo");
   if (const std::string country = text("country"); !country.empty()) spr_flag = Art_flag(game(), country);
   showPhoto();

@@ -10,6 +10,7 @@
 #include "engine/io/protected_file.h"
 #include "engine/testing/online_test_support.h"
 #include "game/art/art_kit.h"
+#include "game/i18n/translator.h"
 #include "game/table/profile_files.h"
 #include "game/table/realtime_player_profile.h"
 
@@ -89,6 +90,16 @@ TEST_F(PlayerRecordReaders, ALongNicknameIsCutAtTenCharacters) {
   publish(*owner_, {{"nickname", std::string(5000, 'x')}, {"photo", "Spr_profile_4"}});
   auto* badge = read<RealTime_PlayerProfile>(*viewer_, [&](auto& r) { r.uid = owner_->uid(); });
   EXPECT_EQ(badge->nickname, std::string(10, 'x'));
+}
+
+TEST_F(PlayerRecordReaders, TheDefaultNicknameReadsInTheViewersLanguage) {
+  publish(*owner_, {{"nickname", profile_files::kDefaultNickname}, {"photo", "Spr_profile_1"}});
+  {
+    Game::Scope scope(*viewer_->game);
+    Translator_setlanguage("ru");
+  }
+  auto* badge = read<RealTime_PlayerProfile>(*viewer_, [&](auto& r) { r.uid = owner_->uid(); });
+  EXPECT_EQ(badge->nickname, "Аноним");
 }
 
 struct PhotoCase {
