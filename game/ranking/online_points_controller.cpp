@@ -254,7 +254,7 @@ void OnlinePoints_controller::onDelivery(const AsyncEvent& reply, const nlohmann
       getTopScore("WEEK", Leaderboard_location(game()));
       return;
     case DeliveryVerdict::Keep:
-      logLine(kLog, "delivery failed (HTTP " + std::to_string(reply.httpStatus) + "): " +
+      logLine(kLog, "delivery not taken now (HTTP " + std::to_string(reply.httpStatus) + "): " +
                         std::to_string(points) + " points wait for the next one");
       keepPoints(points);
       break;
