@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/testing/test_tcp_relay.h"
@@ -73,7 +74,10 @@ TEST_F(PointsTest, KeptPointsAddToPointsThatAlreadyWait) {
   ASSERT_TRUE(stepUntil([&] { return scores.delivered().size() == 2 && numberIn(p, kPending, "points") == 7; }));
   as(p, [] { Leaderboard_addScore(1); });
   ASSERT_TRUE(stepUntil([&] { return scores.delivered().size() == 3; }));
-  EXPECT_EQ(scores.delivered(), (std::vector<long long>{3, 4, 8}));
+  // The first two were in flight together and may arrive in either order.
+  auto delivered = scores.delivered();
+  std::sort(delivered.begin(), delivered.begin() + 2);
+  EXPECT_EQ(delivered, (std::vector<long long>{3, 4, 8}));
   EXPECT_FALSE(p.game->files().exists(kPending));
 }
 
