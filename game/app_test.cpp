@@ -14,6 +14,9 @@
 
 #include "engine/gfx/picture_decoder.h"
 #include "engine/testing/test_support.h"
+#include "engine/io/data_folder.h"
+#include "engine/io/protected_file.h"
+#include "game/profile/profile_file.h"
 #include "game/settings.h"
 #include "game/window_size.h"
 
@@ -28,6 +31,8 @@ TEST(Client, HeadlessRunSavesTheFirstScreenAsAPicture) {
   line.frames = 3;
   line.dataDir = dir.string();
   line.screenshot = (dir / "shot.png").string();
+  // A returning player: the profile is there, so no first run comes before the menu.
+  ASSERT_TRUE(saveProtected(DataFolder(dir), kProfileFile, KeyValueMap{}, defaultSettings()["file_key"].get<std::string>()));
   ASSERT_EQ(runClient(line), 0);
 
   std::optional<Image> shot = loadPicture(line.screenshot);

@@ -17,7 +17,7 @@ using nlohmann::json;
 struct FileCase {
   const char* name;
   std::string text;
-  json storeUrl;  // what "store_url" reads after loading
+  json storeUrl;  // what "store_url" reads after loading; null: the build default
   bool logged;    // one line on stderr
 };
 
@@ -38,7 +38,7 @@ TEST_P(SettingsFileTest, OverridesTheDefaultsOnlyWithAUsableFile) {
   ::testing::internal::CaptureStderr();
   const json settings = loadSettings(dir, "");
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(settings["store_url"], row.storeUrl);
+  EXPECT_EQ(settings["store_url"], row.storeUrl.is_null() ? defaultSettings()["store_url"] : row.storeUrl);
   EXPECT_EQ(settings["credits_names"], defaultSettings()["credits_names"]);
   EXPECT_EQ(settings.size(), defaultSettings().size());
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), row.logged ? 1 : 0) << log;
@@ -51,19 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         FileCase{"UnknownKey", R"({"store_url": "https://s.example", "nope": 1})",
                  "https://s.example", true},
-        FileCase{"MistypedKey", R"({"store_url": 5})", "", true},
-        FileCase{"NotAnObject", "[1, 2]", "", true},
-        FileCase{"Damaged", R"({"store_url": "https://s.exa)", "", true},
-        FileCase{"ArrayTenThousandDeep", R"({"credits_names": )" + deepArray(10'000) + "}", "",
+        FileCase{"MistypedKey", R"({"store_url": 5})", nullptr, true},
+        FileCase{"NotAnObject", "[1, 2]", nullptr, true},
+        FileCase{"Damaged", R"({"store_url": "https://s.exa)", nullptr, true},
+        FileCase{"ArrayTenThousandDeep", R"({"credits_names": )" + deepArray(10'000) + "}", nullptr,
                  true},
-        FileCase{"ArrayTenThousandDeepAlone", deepArray(10'000), "", true},
+        FileCase{"ArrayTenThousandDeepAlone", deepArray(10'000), nullptr, true},
         FileCase{"MoreAfterANul",
-                 R"({"store_url": "https://s.example"})" + std::string(1, '\0') + "{\"b\":[[[", "",
+                 R"({"store_url": "https://s.example"})" + std::string(1, '\0') + "{\"b\":[[[", nullptr,
                  true},
         FileCase{"TooLarge",
                  R"({"store_url": "https://s.example", "pad": ")" + std::string(100'000, ' ') +
                      "\"}",
-                 "", true}),
+                 nullptr, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Settings, DefaultsAreTheBuiltInObject) {

@@ -50,6 +50,18 @@ void EmbeddedServer::housekeepNow() {
   finished.wait_for(std::chrono::seconds(10));
 }
 
+Status EmbeddedServer::operatorWrite(const std::string& instance, const std::string& path,
+                                     const std::string& value) {
+  if (!impl_->thread.joinable()) return failure("the server is not running");
+  Json parsed = Json::parse(value, nullptr, false);
+  if (parsed.is_discarded()) return failure("the value is not JSON text");
+  auto done = std::make_shared<std::promise<Status>>();
+  auto finished = done->get_future();
+  impl_->server->operatorWrite(instance, path, std::move(parsed), [done](Status s) { done->set_value(std::move(s)); });
+  if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return failure("the server did not answer");
+  return finished.get();
+}
+
 void EmbeddedServer::stop() {
   if (!impl_->thread.joinable()) return;
   impl_->server->stop();

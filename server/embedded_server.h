@@ -50,6 +50,10 @@ class EmbeddedServer {
   // and returns when it is done and durable. The server also does this every second by itself.
   void housekeepNow();
 
+  // Writes `value` (JSON text) at `path` of `instance` as the machine's owner may (past the
+  // access rules, so "versions/depressed" too) and returns once it is durable.
+  Status operatorWrite(const std::string& instance, const std::string& path, const std::string& value);
+
   // Stops the server: streams end, pending writes are committed, the thread is joined.
   void stop();
 

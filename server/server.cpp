@@ -9,6 +9,7 @@
 #include "server/http/request_gate.h"
 #include "server/rooms/room_service.h"
 #include "server/rooms/room_table.h"
+#include "server/rtdb/db_path.h"
 #include "server/rtdb/realtime_database.h"
 #include "server/rtdb/rtdb_http.h"
 #include "server/scores/score_board.h"
@@ -231,6 +232,22 @@ void Server::housekeep(std::function<void()> done) {
   asio::post(parts_->strand, [this, done = std::move(done)] {
     runHousekeeping();
     parts_->writer->whenDurable(done);
+  });
+}
+
+void Server::operatorWrite(std::string instance, std::string path, Json value,
+                           std::function<void(Status)> done) {
+  asio::post(parts_->strand, [this, instance = std::move(instance), path = std::move(path),
+                              value = std::move(value), done = std::move(done)] {
+    const std::optional<Instance> into = instanceNamed(instance);
+    if (!into) return done(failure("no database instance \"" + instance + "\""));
+    Result<DbPath> at = DbPath::parse(path, false);
+    if (!at) return done(at.failed());
+    if (Status valid = checkWireValue(value, at->size()); !valid) return done(valid);
+    std::vector<RealtimeDatabase::Write> writes;
+    writes.push_back({*at, toStoredForm(value)});
+    parts_->db->apply(*into, *at, std::move(writes), false);
+    parts_->writer->whenDurable([done] { done(Status{}); });
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "server/core/clock.h"
 #include "server/core/result.h"
+#include "server/core/json_text.h"
 #include "server/core/settings.h"
 #include "server/http/router.h"
 
@@ -47,6 +48,12 @@ class Server final : public Router {
   // Runs the time-driven work now (token expiry, viewer expiry, room removal ...) and calls
   // `done` on the data strand afterwards.
   void housekeep(std::function<void()> done);
+
+  // The machine owner's write: `value` at `path` of `instance` ("main" or "games"), past the
+  // access rules (so "versions" too). `done` runs on the data strand once it is durable, or at
+  // once with why it was refused.
+  void operatorWrite(std::string instance, std::string path, Json value,
+                     std::function<void(Status)> done);
 
   std::size_t bodyLimitFor(std::string_view target) const override;
   void dispatch(Request request, std::shared_ptr<Exchange> exchange) override;

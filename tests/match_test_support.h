@@ -12,6 +12,7 @@
 
 #include "engine/core/game.h"
 #include "engine/io/data_folder.h"
+#include "engine/io/protected_file.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
@@ -166,6 +167,9 @@ class ClientGame {
   void setUp() {
     Art_registerAll(game());
     Translator_init();
+    // A player who has been through the first run, where the menu's language offer was answered.
+    if (!saveProtected(game().files(), kLanguageAskedFile, KeyValueMap{}, game().setting("file_key")))
+      ADD_FAILURE() << "the language offer's marker could not be written";
     addClientScreens(game());
   }
 

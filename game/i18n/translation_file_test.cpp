@@ -63,8 +63,13 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "sheet_round_title", "sheet_blocked_title", "winner_you_won", "winner_you_lost", "winner_final_points",
       "winner_pips_left",
       // Leaving a match by key, and the stage list's progress and locked-stage hint.
-      "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked"};
-  ASSERT_EQ(keys.size(), 56u);
+      "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked",
+      // The online screen until the rooms come, and the main menu's row labels.
+      "online_rooms_coming", "menu_credits", "menu_social",
+      // The points client's delivery, ranking and day-check errors.
+      "points_error_title", "points_error_text", "leaderboard_error_text", "daily_error_title",
+      "daily_error_text"};
+  ASSERT_EQ(keys.size(), 64u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

@@ -5,6 +5,7 @@
 
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
+#include "game/profile/init_ok.h"
 #include "game/rules/cpu.h"
 #include "game/rules/open_ends.h"
 #include "game/table/dominoe_boneyard.h"
@@ -67,7 +68,7 @@ void Match_autoplay::endStep() {
     --rest_;
     return;
   }
-  if (confirmPopup() || drawFromBoneyard()) {
+  if (confirmPopup() || drawFromBoneyard() || pressFirstRunOk()) {
     rest_ = kSettleFrames;
     return;
   }
@@ -92,6 +93,13 @@ bool Match_autoplay::confirmPopup() {
   const InputScript::Point ok = *okButtonOf(*shown);
   game().script().tap(ok.x, ok.y);
   centredFrames_ = 0;
+  return true;
+}
+
+bool Match_autoplay::pressFirstRunOk() {
+  auto ok = game().world().find<init_OK>();
+  if (!ok || ok->waiting() || Popup_isOn()) return false;
+  game().script().tap(X_toGUI(ok->x), Y_toGUI(ok->y));
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the local seat through the player's own input: the tile the CPU would play is dragged from
 // the hand strip onto its open end, bones are tapped on the boneyard panel, and every pop-up is
-// confirmed 2 seconds after it has come to the centre. It lives across screens.
+// confirmed 2 seconds after it has come to the centre; a first run is carried through by its OK
+// button. It lives across screens.
 
 #include <optional>
 
@@ -28,6 +29,7 @@ class Match_autoplay : public qv::Entity {
  private:
   bool confirmPopup();
   bool drawFromBoneyard();
+  bool pressFirstRunOk();
   bool playLocalTurn(Dominoes_controller& controller);
 
   qv::Ref<Popup_system> watched_;

@@ -2,7 +2,11 @@
 
 #include <optional>
 
+#include "engine/cloud/auth_client.h"
 #include "engine/core/game.h"
+#include "game/online/onlinerooms_token_listener.h"
+#include "game/profile/need_update.h"
+#include "game/profile/profile_file.h"
 #include "game/ui/screen_names.h"
 #include "game/vscpu/vscpu_start.h"
 
@@ -24,14 +28,17 @@ void Game_init_openStage(int rules, int stage) {
 
 void Game_init::create() {
   visible = false;
+  OnlineRooms_TokenListener_ensure(game());
   setTimer(kGoTimer, 1);
 }
 
 void Game_init::timer(int slot) {
   if (slot != kGoTimer) return;
+  game().service<AuthClient>().signIn();
+  needUpdate_ensure(game());
   const auto& request = game().service<StartStageRequest>();
   if (request.rules && request.stage && vsCPU_startStage(*request.rules, *request.stage)) return;
-  game().gotoScreen(screens::kMainMenu);
+  game().gotoScreen(Profile_exists(game()) ? screens::kMainMenu : screens::kFirstTimeOpenLoading);
 }
 
 }  // namespace qv::game

@@ -1,5 +1,5 @@
 #pragma once
-// The screens of the game against the CPU, from the start-up to the table.
+// The client's screens, from the start-up and the first run to the table.
 
 namespace qv {
 class Game;
@@ -7,9 +7,15 @@ class Game;
 
 namespace qv::game {
 
-// "Game_init": the first screen; it opens the main menu one frame after the start.
+// "Game_init": the first screen; one frame after the start it opens the main menu or the first run.
 void addInitScreen(Game& game);
 void addMainMenuScreen(Game& game);
+// "FirstTimeOpen_loading" (waiting for the sign-in) and "FirstTimeOpen" (the profile set-up).
+void addFirstRunScreens(Game& game);
+// "Online": says the rooms are coming, with a way back to the main menu.
+void addOnlineScreen(Game& game);
+// "Profile": the profile section with a way back to the main menu.
+void addProfileScreen(Game& game);
 void addChooseRulesScreen(Game& game);
 void addStageListScreen(Game& game);
 void addVsCpuGameScreen(Game& game);

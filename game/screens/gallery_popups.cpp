@@ -5,6 +5,8 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
+#include "game/profile/menu_button.h"
+#include "game/profile/need_update.h"
 #include "game/screens/gallery_screen.h"
 #include "game/ui/popup_ask.h"
 #include "game/ui/popup_ok.h"
@@ -47,6 +49,8 @@ void Gallery_addPopupPages(Game& game) {
          box->placeholder = Trans("request_code");
          box->H = 800;
        }},
+      {"Pop-up: credits", Menu_credits_open},
+      {"Pop-up: update", [](Game& g) { g.create<needUpdate_popup>(0, 0); }},
   };
   for (const Page& page : pages) Gallery_addPage(game, {page.title, page.enter, removePopups, kGalleryPageFrames});
 }

@@ -25,7 +25,10 @@ void Screen_menuBackdrop(Game& game) {
 
 void addClientScreens(Game& game) {
   addInitScreen(game);
+  addFirstRunScreens(game);
   addMainMenuScreen(game);
+  addOnlineScreen(game);
+  addProfileScreen(game);
   addChooseRulesScreen(game);
   addStageListScreen(game);
   addVsCpuGameScreen(game);

@@ -3,10 +3,15 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
+#include "game/profile/menu_button.h"
+#include "game/profile/menu_online.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/screen_names.h"
 #include "game/ui/fonts.h"
+#include "game/ui/gui_coordinates.h"
 #include "game/ui/sound_switch.h"
+#include "game/ui/translator_button.h"
+#include "game/ui/view_scaler.h"
 #include "game/vscpu/menu_vscpu.h"
 #include "game/vscpu/stage_ladder.h"
 #include "game/vscpu/vscpu_progress.h"
@@ -14,15 +19,20 @@
 namespace qv::game {
 namespace {
 
-// The places below are kept for the buttons that come with online play and the profile: the
-// online button under this one, credits and the social page in the bottom corners.
-constexpr double kTitleY = 300;
-constexpr double kVsCpuY = 640;
-constexpr double kLaddersY = 900;
-constexpr double kSoundInset = 100;
-constexpr double kSoundY = 100;
+// From the top: the title, the two ways to play, the ladders against the CPU, and a row with the
+// profile, the credits and the social page. Language and sound sit in the top corners.
+constexpr double kTitleY = 210;
+constexpr double kVsCpuY = 530;
+constexpr double kOnlineY = 720;
+constexpr double kLaddersY = 935;
+constexpr double kBottomRowY = 1145;
+constexpr double kBottomRowStep = 220;
+// The sound switch keeps to the top-right corner of the visible area, as the language button
+// keeps to the top-left one, whatever the window's shape.
+constexpr double kSoundInset = 45;
+constexpr double kLanguageDiscRadius = 26;
 
-constexpr double kWordY = 470;
+constexpr double kWordY = 365;
 constexpr double kWordScale = 0.8;
 
 // The title: the word mark and, under it, "Dominoes" in the chosen language.
@@ -79,13 +89,35 @@ class MainMenu_ladders : public qv::Entity {
   int won_[kRuleSets] = {};
 };
 
+class MainMenu_sound : public sound_gui {
+ public:
+  void beginStep() override {
+    x = X_toGUI(ViewScaler_getRight() - kSoundInset);
+    y = Y_toGUI(ViewScaler_getTop() + kSoundInset);
+  }
+};
+
+// The language button on a dark disc, so the code reads as a button.
+class MainMenu_language : public Translator_button {
+ public:
+  void draw(Canvas& canvas) override {
+    canvas.fillCircle(x, y, kLanguageDiscRadius, colours::black, 0.3);
+    Translator_button::draw(canvas);
+  }
+};
+
 void build(Game& game) {
   Screen_menuBackdrop(game);
   const double cx = screens::kDesignWidth / 2.0;
   game.create<MainMenu_title>(cx, kTitleY);
   game.create<Menu_vsCPU>(cx, kVsCpuY);
+  game.create<Menu_online>(cx, kOnlineY);
   game.create<MainMenu_ladders>(cx, kLaddersY);
-  game.create<sound_gui>(game.canvas().guiWidth() - kSoundInset, kSoundY);
+  game.create<Menu_profile>(cx - kBottomRowStep, kBottomRowY);
+  game.create<Menu_credits>(cx, kBottomRowY);
+  game.create<Menu_facebook>(cx + kBottomRowStep, kBottomRowY);
+  game.create<MainMenu_language>(0, 0);
+  game.create<MainMenu_sound>(0, 0);
 }
 
 }  // namespace
