@@ -10,6 +10,8 @@
 #include "engine/testing/test_tcp_relay.h"
 #include "game/ranking/daily_reward.h"
 #include "game/ranking/leaderboard_add_score.h"
+#include "game/match/match_autoplay.h"
+#include "tests/match_test_support.h"
 #include "tests/points_test_support.h"
 
 namespace qv::game::testing {
@@ -175,6 +177,32 @@ TEST_F(PointsTest, PlaceChangeAfterTwoRankings) {
   ASSERT_TRUE(stepUntil([&] { return ownRow(ana) && ownRow(ana)->userPlace == 1; }));
   EXPECT_EQ(ownRow(ana)->rating_update_dif, 0);
   EXPECT_EQ(ana.game->world().find<Leaderboard>()->rows().size(), 1u);
+}
+
+TEST_F(PointsTest, AWonStageRaisesThePlayersWeeklyPointsOnTheServer) {
+  TestClient& p = player("stage", "Winner", "ES");
+  awaitLogin(p);
+  {
+    Game::Scope scope(*p.game);
+    Art_registerAll(*p.game);
+    Translator_init();
+    addClientScreens(*p.game);
+    p.game->create<Match_autoplay>(0, 0);
+    // The local seat's only playable tile blocks the board with 12 pips left against 27.
+    const auto match = cpuMatch(rules::Rules::Block, R"({"0":"56","L":"5","R":"6"})",
+                                {handOf({"66", "00", "01", "02", "03", "04", "11"}),
+                                 handOf({"12", "13", "14", "22", "23", "24"})});
+    vsCPU_globals().level = 1;
+    vsCPU_globals().vsCPU_rules = rules::Rules_number(match.rules);
+    intent_withDocument(rules::Json_text(rules::Dominoe_getGame(match)));
+    p.game->gotoScreen(screens::kVsCpuGame);
+  }
+  const int won = rules::Dominoes_leaderboardPoints(2, true, false, rules::Rules::Block);
+  ASSERT_GT(won, 0);
+  ASSERT_TRUE(stepUntil([&] { return ownRow(p) && ownRow(p)->userRating == won; }));
+  EXPECT_EQ(ownRow(p)->userPlace, 1);
+  EXPECT_EQ(ownRow(p)->userName, "Winner");
+  EXPECT_FALSE(p.game->files().exists(kPending));
 }
 
 }  // namespace

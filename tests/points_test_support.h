@@ -11,6 +11,7 @@
 #include "engine/testing/online_test_support.h"
 #include "engine/testing/test_http_server.h"
 #include "game/i18n/translator.h"
+#include "game/online/onlinerooms_token_listener.h"
 #include "game/ranking/day_check.h"
 #include "game/ranking/leaderboard.h"
 #include "game/ranking/online_points_controller.h"
@@ -38,6 +39,7 @@ class PointsTest : public qv::testing::OnlineTest {
     if (!rewardDue) {
       writeNumber(client, OnlinePoints_controller::kLastDayFile, "day", dayOfYearUtc(serverNowMs()));
     }
+    OnlineRooms_TokenListener_ensure(*client.game);
     signIn(client);
     client.game->create<OnlinePoints_controller>(0, 0);
     return client;

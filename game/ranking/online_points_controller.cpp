@@ -11,6 +11,8 @@
 #include "engine/net/service_address.h"
 #include "engine/sys/clock.h"
 #include "game/i18n/translator.h"
+#include "game/online/firebase_functions_call.h"
+#include "game/online/onlinerooms_token_listener.h"
 #include "game/ranking/daily_reward.h"
 #include "game/ranking/day_check.h"
 #include "game/ranking/leaderboard_selection.h"
@@ -25,7 +27,7 @@ namespace qv::game {
 namespace {
 
 constexpr const char* kLog = "points";
-constexpr const char* kServerTimeFunction = "/server_timestamp";
+constexpr const char* kServerTimeFunction = "server_timestamp";
 constexpr int kHttpOk = 200;
 
 OnlinePoints_controller* theController() {
@@ -35,10 +37,6 @@ OnlinePoints_controller* theController() {
 }
 
 std::string scoreBase(const Game& game) { return serviceBase(game.settings(), "scores_url", ""); }
-
-std::string functionsBase(const Game& game) {
-  return serviceBase(game.settings(), "rooms_url", "/functions");
-}
 
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -83,8 +81,7 @@ bool OnlinePoints_controller::prerequisitesMet() {
   Game& g = game();
   if (!g.options().withHttp) return false;
   if (!g.files().exists(kGeoFile) || !g.files().exists(kProfileFile)) return false;
-  AuthClient& auth = g.service<AuthClient>();
-  return !auth.userId().empty() && !auth.idToken().empty();
+  return !g.service<AuthClient>().userId().empty() && !OnlineRooms_token().empty();
 }
 
 void OnlinePoints_controller::timer(int slot) {
@@ -113,7 +110,7 @@ RequestId OnlinePoints_controller::send(ScoreCall call, const nlohmann::json& fi
   }
   const std::string uuid = Leaderboard_getUuid();
   const ScoreSignature signature{uuid, Leaderboard_getHash(uuid)};
-  return g.http().request(scoreRequest(base, call, fields, signature, g.service<AuthClient>().idToken()));
+  return g.http().request(scoreRequest(base, call, fields, signature, OnlineRooms_token()));
 }
 
 void OnlinePoints_controller::logIn(const std::string& nickname, const std::string& country,
@@ -131,7 +128,7 @@ void OnlinePoints_controller::retryLoginLater() {
 
 void OnlinePoints_controller::async(const AsyncEvent& event) {
   if (event.kind != AsyncKind::Http || event.status == AsyncStatus::Cancelled) return;
-  if (endsWith(event.url, kServerTimeFunction)) {
+  if (endsWith(event.url, std::string("/") + kServerTimeFunction)) {
     if (event.id == timeRequest_) onServerTime(event);
     return;
   }
@@ -169,18 +166,7 @@ void OnlinePoints_controller::onLogin(const AsyncEvent& reply) {
 }
 
 void OnlinePoints_controller::askServerTime() {
-  Game& g = game();
-  const std::string base = functionsBase(g);
-  if (base.empty()) {
-    logLine(kLog, "no room service address is set: no day check");
-    return;
-  }
-  HttpRequest request;
-  request.method = "POST";
-  request.url = base + kServerTimeFunction;
-  request.headers = {{"Content-Type", "application/json"}};
-  request.body = nlohmann::json{{"token", g.service<AuthClient>().idToken()}}.dump();
-  timeRequest_ = g.http().request(std::move(request));
+  timeRequest_ = Firebase_Functions_callNamed(kServerTimeFunction, nlohmann::json::object());
 }
 
 void OnlinePoints_controller::onServerTime(const AsyncEvent& reply) {
