@@ -105,9 +105,11 @@ void DailyReward::destroyed() {
 }
 
 void DailyReward_holder::drawInWindow(Canvas& canvas) {
-  drawOwnPicture(canvas);
-  canvas.drawText(Xdraw + kDayLeft, Ydraw, std::to_string(day_num + 1), Number_style(font, kDayScale, alpha));
-  canvas.drawText(Xdraw + kRewardLeft, Ydraw, "+" + std::to_string(value), Number_style(font, kRewardScale, alpha));
+  // The scroll gives the item's top edge; the row picture's origin is its left middle.
+  const double centre = Ydraw + popup_scroll::kItemSize / 2;
+  canvas.drawSprite(sprite, static_cast<int>(frame), Xdraw, centre, 1, 1, 0, colours::white, alpha);
+  canvas.drawText(Xdraw + kDayLeft, centre, std::to_string(day_num + 1), Number_style(font, kDayScale, alpha));
+  canvas.drawText(Xdraw + kRewardLeft, centre, "+" + std::to_string(value), Number_style(font, kRewardScale, alpha));
 }
 
 void DailyReward_ok::create() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "game/ui/popup_scroll.h"
-#include "game/ui/scroll_parent.h"
+#include "game/ui/scroll_holder.h"
 #include "game/ui/tween.h"
 
 namespace qv::game {
@@ -52,7 +52,7 @@ class DailyReward : public popup_scroll {
 };
 
 // One day of the schedule in the list.
-class DailyReward_holder : public Scroll_parent_GUI {
+class DailyReward_holder : public Scroll_holder_GUI {
  public:
   static constexpr double kDayLeft = 70;
   static constexpr double kDayScale = 0.4;
