@@ -83,6 +83,26 @@ TEST_F(PointsTest, KeptPointsAddToPointsThatAlreadyWait) {
   EXPECT_FALSE(p.game->files().exists(kPending));
 }
 
+TEST_F(PointsTest, AFailedLoginIsSentAgainAfterAGrowingPauseWithNothingShown) {
+  ScriptedScores scores({}, 3);
+  TestClient& p = player("retry", "Pat", "ES", {{"scores_url", scores.url()}});
+  ASSERT_TRUE(stepUntil([&] { return scores.logins() == 1; }));
+  // Frames between attempts, each at least the pause before it: 1 s, then 2 s (30 frames a second).
+  for (const int pauseFrames : {30, 60}) {
+    const int before = scores.logins();
+    int frames = 0;
+    ASSERT_TRUE(stepUntil([&] {
+      ++frames;
+      return scores.logins() > before;
+    }));
+    EXPECT_GE(frames, pauseFrames);
+    EXPECT_EQ(scores.logins(), before + 1);
+  }
+  awaitLogin(p);
+  EXPECT_EQ(controllerOf(p).userId, 5);
+  EXPECT_FALSE(p.game->world().exists<Popup_ok>());
+}
+
 TEST_F(PointsTest, DayCheckOnTheServersDay) {
   struct Case {
     std::optional<int> stored;

@@ -102,12 +102,18 @@ class PointsTest : public qv::testing::OnlineTest {
   }
 };
 
-// A score service that answers as the test scripts it: every login with user 5, every
-// delivery with the next code of `codes` (1 once they run out), every ranking with no rows.
+// A score service that answers as the test scripts it: the first `refusedLogins` logins with
+// HTTP 503, the others with user 5, every delivery with the next code of `codes` (1 once they
+// run out), every ranking with no rows.
 class ScriptedScores {
  public:
-  explicit ScriptedScores(std::vector<int> codes = {}) : codes_(std::move(codes)) {}
+  explicit ScriptedScores(std::vector<int> codes = {}, int refusedLogins = 0)
+      : codes_(std::move(codes)), refusedLogins_(refusedLogins) {}
 
+  int logins() {
+    std::lock_guard lock(mutex_);
+    return logins_;
+  }
   std::string url() const { return server_.url(""); }
   std::vector<long long> delivered() {
     std::lock_guard lock(mutex_);
@@ -119,6 +125,15 @@ class ScriptedScores {
     const json body = json::parse(request.body, nullptr, false);
     const std::string& target = request.target;
     if (target.ends_with("/userLogin")) {
+      bool refuse = false;
+      {
+        std::lock_guard lock(mutex_);
+        refuse = logins_++ < refusedLogins_;
+      }
+      if (refuse) {
+        connection.sendReply(503, R"({"error":"down"})");
+        return;
+      }
       connection.sendReply(200, R"({"userId":5,"userCity":"ES","userName":"scripted"})");
       return;
     }
@@ -139,6 +154,8 @@ class ScriptedScores {
   std::vector<int> codes_;
   std::size_t next_ = 0;
   std::vector<long long> delivered_;
+  int refusedLogins_ = 0;
+  int logins_ = 0;
   qv::testing::TestHttpServer server_{
       [this](const qv::testing::ReceivedRequest& r, qv::testing::TestConnection& c) { answer(r, c); }};
 };

@@ -1,5 +1,6 @@
 #include "game/ranking/online_points_controller.h"
 
+#include <algorithm>
 #include <random>
 
 #include "engine/base/log.h"
@@ -57,8 +58,8 @@ KeyValueMap scalarsOf(const nlohmann::json& reply) {
   return map;
 }
 
-std::int64_t framesOf(std::chrono::milliseconds wait) {
-  return std::max<std::int64_t>(1, wait.count() * Game::kFramesPerSecond / 1000);
+int framesOf(std::chrono::milliseconds wait) {
+  return static_cast<int>(wait.count() * Game::kFramesPerSecond / 1000);
 }
 
 }  // namespace
@@ -123,7 +124,9 @@ void OnlinePoints_controller::logIn(const std::string& nickname, const std::stri
 
 void OnlinePoints_controller::retryLoginLater() {
   loginRequest_ = kNoRequest;
-  setTimer(kLoginTimer, static_cast<int>(framesOf(loginBackoff_.next())));
+  // With the service down, sending again at once would be a tight loop.
+  setTimer(kLoginTimer, framesOf(loginPause_));
+  loginPause_ = std::min(loginPause_ * 2, kLongestLoginPause);
 }
 
 void OnlinePoints_controller::async(const AsyncEvent& event) {
@@ -153,7 +156,7 @@ void OnlinePoints_controller::onLogin(const AsyncEvent& reply) {
     retryLoginLater();
     return;
   }
-  loginBackoff_.reset();
+  loginPause_ = kFirstLoginPause;
   if (!saveProtected(game().files(), kLoginFile, scalarsOf(login->reply), fileKey())) {
     logLine(kLog, "the login file could not be written");
   }

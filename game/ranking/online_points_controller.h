@@ -3,13 +3,13 @@
 // (keeping those whose delivery may be retried), asks for rankings and hands their rows to the
 // leaderboard, and once after its first login checks the server's day for the daily reward.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/entity.h"
-#include "engine/net/backoff.h"
 #include "engine/net/score_request.h"
 
 namespace qv::game {
@@ -68,7 +68,10 @@ class OnlinePoints_controller : public qv::Entity {
 
   RequestId loginRequest_ = kNoRequest;
   RequestId timeRequest_ = kNoRequest;
-  qv::Backoff loginBackoff_{std::chrono::seconds(1), std::chrono::seconds(30)};
+  static constexpr std::chrono::milliseconds kFirstLoginPause{1000};
+  static constexpr std::chrono::milliseconds kLongestLoginPause{30000};
+  // The pause before the next login after a failed one: it doubles up to the longest.
+  std::chrono::milliseconds loginPause_ = kFirstLoginPause;
 };
 
 // The single controller's calls; with no controller they do nothing (the uuid and hash are "").
