@@ -16,7 +16,7 @@
 #include "engine/testing/test_support.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/settings.h"
 #include "game/window_size.h"
 

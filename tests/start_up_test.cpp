@@ -23,7 +23,7 @@
 #include "game/profile/menu_online.h"
 #include "game/profile/need_update.h"
 #include "game/profile/online_press_count.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/room_back.h"
 #include "game/screens/client_screens.h"
 #include "game/services/analytics.h"

@@ -6,7 +6,7 @@
 #include "game/match/dominoes_player.h"
 #include "game/table/dominoe_boneyard.h"
 #include "game/table/dominoes_hand.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/match/game_vizual_inout.h"
 
 namespace qv::game {

@@ -8,7 +8,7 @@
 #include "game/profile/game_init_signed_in.h"
 #include "game/profile/need_update.h"
 #include "game/ranking/online_points_controller.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/ui/screen_names.h"
 #include "game/vscpu/vscpu_start.h"
 

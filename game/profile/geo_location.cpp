@@ -9,7 +9,7 @@
 #include "game/online/firebase_functions_call.h"
 #include "game/online/onlinerooms_token_listener.h"
 #include "game/profile/profile_section_my_pic.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
 #include "game/profile/profile_section_record.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/picture_names.h"

@@ -4,7 +4,7 @@
 #include "engine/core/game.h"
 #include "engine/sys/system.h"
 #include "game/i18n/translator.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"
 #include "game/ui/popup.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/settings_age.h"
 #include "game/ui/fonts.h"
 

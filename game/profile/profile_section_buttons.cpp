@@ -5,7 +5,7 @@
 #include "engine/sys/system.h"
 #include "game/i18n/translator.h"
 #include "game/profile/popup_settings.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_press.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/popup.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/game.h"
 #include "engine/io/data_folder.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_gallery.h"
 #include "game/profile/profile_section_my_pic.h"
 #include "game/profile/profile_section_press.h"

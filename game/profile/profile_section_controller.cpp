@@ -1,7 +1,7 @@
 #include "game/profile/profile_section_controller.h"
 
 #include "engine/core/game.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 

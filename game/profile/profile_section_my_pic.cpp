@@ -10,7 +10,7 @@
 #include "engine/io/data_folder.h"
 #include "game/art/art_kit.h"
 #include "game/profile/profile_section_choose.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_gallery.h"
 #include "game/profile/profile_section_press.h"
 #include "game/profile/profile_section_record.h"

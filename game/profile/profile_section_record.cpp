@@ -4,7 +4,7 @@
 #include "engine/cloud/auth_client.h"
 #include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 namespace {

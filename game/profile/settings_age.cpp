@@ -5,7 +5,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"
 

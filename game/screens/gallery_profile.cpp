@@ -6,7 +6,7 @@
 #include "engine/core/game.h"
 #include "game/profile/popup_settings.h"
 #include "game/profile/profile_section.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_my_pic.h"
 #include "game/screens/gallery_screen.h"
 

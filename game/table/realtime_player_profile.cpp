@@ -9,7 +9,7 @@
 #include "engine/core/game.h"
 #include "engine/io/protected_file.h"
 #include "game/art/art_kit.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/table/profile_nickname.h"
 
 namespace qv::game {

@@ -11,7 +11,7 @@
 #include "engine/testing/online_test_support.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/table/realtime_player_profile.h"
 
 namespace qv::game {

@@ -1,4 +1,4 @@
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 #include <array>
 

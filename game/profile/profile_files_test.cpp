@@ -1,7 +1,7 @@
 // The profile files' readers: what a missing, damaged or partial file reads as, and that the
 // defaults reach every reader the same way.
 
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 #include <gtest/gtest.h>
 
