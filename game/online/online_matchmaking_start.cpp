@@ -33,8 +33,9 @@ bool OnlineMatchmaking_start::ready() const {
 void OnlineMatchmaking_start::step() {
   if (begun_ || !ready()) return;
   begun_ = true;
-  // The portraits show the nickname of the public record.
-  Profile_publishNickname(game());
+  // The portraits show the nickname of the public record. Without a profile there is no nickname
+  // of the player's own to put there, and the record keeps whatever it holds.
+  if (Profile_exists(game())) Profile_publishNickname(game());
   if (createRoom) {
     sendCreate();
     return;
