@@ -20,7 +20,9 @@ class Dominoes_Online_Matchmaking_controller : public OnlineRooms_controller {
   static constexpr int kLayout = 15;  // signal
   static constexpr double kPopupHeight = 656;
   static constexpr int kSoundCallToConfirm = 4;
-  static constexpr double kControlsAboveBottom = 200;
+  // Below the grid's second row, whose portraits reach down to about 1075 with their bars: at
+  // 200 above the bottom the controls would cover the fourth player's portrait.
+  static constexpr double kControlsAboveBottom = 110;
   static constexpr double kConfirmationSpread = 150;
 
   double startRequest_x = 0;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kLog = "lobby";
 constexpr double kFramesPerSecond = 30;
-const Colour kExcludedRed = Colour::rgb(230, 50, 40);
+const Colour kExcludedRed = Colour::rgb(255, 86, 72);
 
 }  // namespace
 
@@ -59,12 +59,11 @@ void Dominoes_Online_Matchmaking_viewer::timer(int slot) {
 void Dominoes_Online_Matchmaking_viewer::async(const AsyncEvent& event) {
   if (event.kind == AsyncKind::Database && event.id == recordRead_) {
     recordRead_ = kNoRequest;
-    if (event.status != AsyncStatus::Completed || !event.value.is_object()) {
+    if (event.status != AsyncStatus::Completed) {
       logLine(kLog, "the public record of " + uid + " could not be read; the portrait shows the built-in picture");
-      readRecord(nlohmann::json::object());
-      return;
     }
-    readRecord(event.value);
+    // A player who never published anything has no record: it reads as an empty one.
+    readRecord(event.status == AsyncStatus::Completed && event.value.is_object() ? event.value : nlohmann::json::object());
     return;
   }
   if (event.kind == AsyncKind::Image && event.id == pictureLoad_) {
@@ -104,10 +103,16 @@ void Dominoes_Online_Matchmaking_viewer::showPicture(SpriteId picture) {
   b->sprite_ok = picture != kNoSprite;
 }
 
+bool Dominoes_Online_Matchmaking_viewer::showsExcluded() const {
+  const auto* room = game().world().find<Dominoes_Online_Matchmaking_controller>().get();
+  return !listed && room && lobbyShowsMarks(room->status, room->iAmAdmin());
+}
+
 void Dominoes_Online_Matchmaking_viewer::step() {
   if (PlayerProfile* b = badge()) {
     b->x = x;
     b->y = y;
+    b->alpha = showsExcluded() ? kExcludedAlpha : 1;
   }
   if (timestamp_ref != lastRef_) {
     lastRef_ = timestamp_ref;
@@ -139,10 +144,10 @@ void Dominoes_Online_Matchmaking_viewer::drawMarks(Canvas& canvas, double left, 
   if (listed && confirmed && !admin) {
     canvas.drawSprite(canvas.findSprite("Spr_mark_accepted"), 0, x, y, xscale, yscale);
   }
-  if (!listed) {
+  if (showsExcluded()) {
     TextStyle red = normalText(canvas);
     red.colour = kExcludedRed;
-    canvas.drawText(x, y + kExcludedBelow, Trans("online_excluded"), red);
+    canvas.drawText(x, bottom + kExcludedBelowBadge, Trans("online_excluded"), red);
   }
 }
 

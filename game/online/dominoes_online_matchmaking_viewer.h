@@ -18,7 +18,9 @@ class PlayerProfile;
 class Dominoes_Online_Matchmaking_viewer : public OnlineRooms_viewer {
  public:
   static constexpr double kScale = 0.7;
-  static constexpr double kExcludedBelow = 80;
+  // "Excluded" stands this far below the badge's bottom edge, clear of the presence bar.
+  static constexpr double kExcludedBelowBadge = 26;
+  static constexpr double kExcludedAlpha = 0.5;
   static constexpr int kSoundArrival = 5;
 
   std::string nickname;
@@ -41,6 +43,7 @@ class Dominoes_Online_Matchmaking_viewer : public OnlineRooms_viewer {
 
   void readRecord(const nlohmann::json& record);
   void showPicture(qv::SpriteId picture);
+  bool showsExcluded() const;
   void drawMarks(qv::Canvas& canvas, double left, double bottom) const;
   void drawPresence(qv::Canvas& canvas, double left, double bottom) const;
 
