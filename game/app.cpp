@@ -100,7 +100,7 @@ int runClient(const CommandLine& line) {
     return 2;
   }
   registerFonts(game);
-  Art_registerAll(game);
+  Art_registerAll(game, art::ArtSource::KeptInDataFolder);
   Translator_init();
   if (!line.lang.empty()) Translator_setlanguage(line.lang);
   // Services that serve every screen.

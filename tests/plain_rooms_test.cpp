@@ -15,6 +15,7 @@
 #include "game/online/online_rooms_controls.h"
 #include "game/online/online_rooms_create.h"
 #include "game/online/online_rooms_search.h"
+#include "game/online/onlinerooms_token_listener.h"
 #include "game/online/room_screens.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/gui_coordinates.h"
@@ -31,6 +32,10 @@ class PlainRoomsTest : public qv::testing::OnlineTest {
   TestClient& player(const std::string& name, const std::string& base = "") {
     TestClient& c = addClient(name, base);
     addClientScreens(*c.game);
+    {
+      Game::Scope scope(*c.game);
+      OnlineRooms_TokenListener_ensure(*c.game);
+    }
     signIn(c);
     const AsyncEvent wrote = replyTo(c, c.db().write(c.db().mainInstance(), c.record() + "/nickname", name));
     EXPECT_EQ(wrote.status, AsyncStatus::Completed) << wrote.body;
@@ -102,7 +107,11 @@ class PlainRoomsTest : public qv::testing::OnlineTest {
   void joinFromList(TestClient& guest, const std::string& roomID) {
     ASSERT_TRUE(stepUntil([&] { return find<OnlineRooms_search_refresh>(guest) && !find<OnlineRooms_search_refresh>(guest)->locked; }));
     tap(guest, *find<OnlineRooms_search_refresh>(guest));
-    ASSERT_TRUE(stepUntil([&] { return listed(guest, roomID) != nullptr; }));
+    // The entries of the earlier search go when this one is sent: tap one of the fresh list.
+    ASSERT_TRUE(stepUntil([&] { return find<OnlineRooms_search_controller>(guest)->searching(); }));
+    ASSERT_TRUE(stepUntil([&] {
+      return !find<OnlineRooms_search_controller>(guest)->searching() && listed(guest, roomID) != nullptr;
+    }));
     tap(guest, *listed(guest, roomID));
     ASSERT_TRUE(stepUntil([&] { return lobby(guest) && lobby(guest)->roomID == roomID; }));
   }
@@ -221,6 +230,7 @@ TEST_F(PlainRoomsTest, AViewerTheAdminLeavesOutIsNotAskedToConfirm) {
   ASSERT_TRUE(stepUntil([&] { return find<OnlineRooms_confirmation_accept>(bob) != nullptr; }));
   EXPECT_EQ(find<OnlineRooms_confirmation_accept>(cid), nullptr);
   EXPECT_FALSE(lobby(cid)->portraitOf(cid.uid())->listed);
+  ASSERT_TRUE(lobbyStatus(ann, room_status::kConfirmations, 3));
   EXPECT_EQ(lobby(ann)->confirmed.size(), 2u);
   EXPECT_FALSE(lobby(ann)->confirmed.contains(cid.uid()));
   // No one toggles a portrait outside "waiting".

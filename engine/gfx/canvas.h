@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/gfx/colour.h"
 #include "engine/gfx/image.h"
+#include "engine/gfx/ink.h"
 
 namespace qv {
 
@@ -45,6 +48,9 @@ struct SpriteInfo {
   double originY = 0;
   bool builtIn = true;  // registered at start rather than made at run time from a file or bytes
 };
+
+// The pixels of a deferred picture: the whole strip, or nullopt when they cannot be had.
+using PixelSource = std::function<std::optional<Image>()>;
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
@@ -138,6 +144,12 @@ class Canvas {
   // A picture computed at run time (a mask, a crop): like addSprite, but not built in.
   virtual SpriteId addSpriteFromImage(const std::string& name, const Image& strip, int frames,
                                       double originX, double originY) = 0;
+  // A built-in picture whose size, frames, origin and inked columns (one span per frame) are
+  // known now and whose pixels are asked for once, when a backend first needs them (its first
+  // draw). A picture never drawn so costs no memory; a backend without pixels never asks.
+  // Pixels that cannot be had, or of another size, leave the picture drawing nothing.
+  virtual SpriteId addDeferredSprite(const SpriteInfo& info, std::vector<InkSpan> ink,
+                                     PixelSource pixels) = 0;
   virtual void deleteSprite(SpriteId id) = 0;
   virtual SpriteId findSprite(std::string_view name) const = 0;
   // nullptr for an unknown id.

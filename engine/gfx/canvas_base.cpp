@@ -1,6 +1,7 @@
 #include "engine/gfx/canvas_base.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/gfx/picture_decoder.h"
 
@@ -91,6 +92,43 @@ SpriteId CanvasBase::addSpriteFromTarget(const std::string& name, TargetId targe
   return registerSprite(name, picture, frames, originX, originY, false);
 }
 
+SpriteId CanvasBase::addDeferredSprite(const SpriteInfo& info, std::vector<InkSpan> ink,
+                                       PixelSource pixels) {
+  if (info.width <= 0 || info.height <= 0 || info.frames <= 0 ||
+      ink.size() != static_cast<std::size_t>(info.frames) || !pixels) {
+    std::fprintf(stderr, "gfx: deferred sprite '%s' refused: %dx%d pixels in %d frames\n",
+                 info.name.c_str(), info.width, info.height, info.frames);
+    return kNoSprite;
+  }
+  const SpriteId id = static_cast<SpriteId>(sprites_.size());
+  SpriteSlot& slot = sprites_.emplace_back();
+  slot.info = info;
+  slot.info.builtIn = true;
+  slot.stripWidth = info.width * info.frames;
+  slot.ink = std::move(ink);
+  slot.pending = std::move(pixels);
+  slot.alive = true;
+  spriteNames_.add(info.name, id);
+  return id;
+}
+
+std::optional<Image> CanvasBase::takePendingPixels(SpriteId id) const {
+  const SpriteSlot* slot = liveSprite(id);
+  if (slot == nullptr || !slot->pending) return std::nullopt;
+  const PixelSource source = std::exchange(slot->pending, nullptr);
+  std::optional<Image> strip = source();
+  if (!strip) {
+    std::fprintf(stderr, "gfx: the pixels of sprite '%s' could not be had\n", slot->info.name.c_str());
+    return std::nullopt;
+  }
+  if (strip->width() != slot->stripWidth || strip->height() != slot->info.height) {
+    std::fprintf(stderr, "gfx: the pixels of sprite '%s' are %dx%d, not %dx%d\n", slot->info.name.c_str(),
+                 strip->width(), strip->height(), slot->stripWidth, slot->info.height);
+    return std::nullopt;
+  }
+  return strip;
+}
+
 void CanvasBase::deleteSprite(SpriteId id) {
   if (liveSprite(id) == nullptr) return;
   SpriteSlot& slot = sprites_[id];
@@ -98,6 +136,7 @@ void CanvasBase::deleteSprite(SpriteId id) {
   spriteNames_.remove(slot.info.name, id);
   slot.alive = false;
   slot.ink = {};
+  slot.pending = nullptr;
 }
 
 SpriteId CanvasBase::findSprite(std::string_view name) const {

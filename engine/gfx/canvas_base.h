@@ -31,6 +31,8 @@ class CanvasBase : public Canvas {
                                double originX, double originY) override;
   SpriteId addSpriteFromImage(const std::string& name, const Image& strip, int frames,
                               double originX, double originY) override;
+  SpriteId addDeferredSprite(const SpriteInfo& info, std::vector<InkSpan> ink,
+                             PixelSource pixels) override;
   void deleteSprite(SpriteId id) override;
   SpriteId findSprite(std::string_view name) const override;
   const SpriteInfo* spriteInfo(SpriteId id) const override;
@@ -54,6 +56,7 @@ class CanvasBase : public Canvas {
     SpriteInfo info;
     int stripWidth = 0;
     std::vector<InkSpan> ink;  // per frame
+    mutable PixelSource pending;  // the pixels of a deferred picture, until they are taken
     bool alive = false;
   };
   struct FontSlot {
@@ -78,6 +81,9 @@ class CanvasBase : public Canvas {
   virtual void onTargetFreed(TargetId) {}
   virtual void onTargetChanged() {}
 
+  // The pixels of a deferred picture, at most once (nullopt with a log line when they cannot
+  // be had or do not fit its size, and for pictures that are not deferred).
+  std::optional<Image> takePendingPixels(SpriteId id) const;
   // nullptr for unknown or deleted ids.
   const SpriteSlot* liveSprite(SpriteId id) const;
   const FontSlot* liveFont(FontId id) const;

@@ -230,7 +230,7 @@ bool SdlCanvas::writeScreenshot(const std::string& path) {
 
 // --- pictures ---
 
-bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip) {
+TexturePtr SdlCanvas::uploadTexture(const Image& strip) const {
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<Colour*>(strip.data()), strip.width(), strip.height(), 32,
       strip.width() * static_cast<int>(sizeof(Colour)), SDL_PIXELFORMAT_RGBA32));
@@ -238,24 +238,36 @@ bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip) {
                              : nullptr);
   if (!texture) {
     logSdlFailure("cannot upload a sprite");
-    return false;
+    return nullptr;
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  return texture;
+}
+
+bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip) {
+  TexturePtr texture = uploadTexture(strip);
+  if (!texture) return false;
   if (spriteTextures_.size() <= static_cast<std::size_t>(id)) spriteTextures_.resize(id + 1);
   spriteTextures_[id] = std::move(texture);
   return true;
 }
 
-void SdlCanvas::onSpriteDeleted(SpriteId id) { spriteTextures_[id].reset(); }
+void SdlCanvas::onSpriteDeleted(SpriteId id) {
+  // A deferred picture that was never drawn has no texture yet.
+  if (static_cast<std::size_t>(id) < spriteTextures_.size()) spriteTextures_[id].reset();
+}
 
 void SdlCanvas::onFontDeleted(FontId id) {
   if (static_cast<std::size_t>(id) < atlases_.size()) atlases_[id].reset();
 }
 
 SDL_Texture* SdlCanvas::spriteTexture(SpriteId id) const {
-  if (liveSprite(id) == nullptr || static_cast<std::size_t>(id) >= spriteTextures_.size())
-    return nullptr;
+  if (liveSprite(id) == nullptr) return nullptr;
+  if (spriteTextures_.size() <= static_cast<std::size_t>(id)) spriteTextures_.resize(id + 1);
+  if (!spriteTextures_[id]) {
+    if (std::optional<Image> strip = takePendingPixels(id)) spriteTextures_[id] = uploadTexture(*strip);
+  }
   return spriteTextures_[id].get();
 }
 

@@ -94,7 +94,9 @@ class SdlCanvas final : public CanvasBase {
   bool readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch);
   bool writeScreenshot(const std::string& path);
 
+  // A deferred picture is uploaded here, on its first use.
   SDL_Texture* spriteTexture(SpriteId id) const;
+  TexturePtr uploadTexture(const Image& strip) const;
   SDL_Texture* targetTexture(TargetId id) const;
   UvRect frameUv(const SpriteSlot& sprite, int frame, double left, double top, double w,
                  double h) const;
@@ -111,7 +113,7 @@ class SdlCanvas final : public CanvasBase {
   SurfacePtr surface_;  // the headless renderer's (unused) own surface
   RendererPtr renderer_;
   TexturePtr frame_;
-  std::vector<TexturePtr> spriteTextures_;  // by sprite id
+  mutable std::vector<TexturePtr> spriteTextures_;  // by sprite id
   std::vector<TexturePtr> targetTextures_;  // by target id
   std::vector<std::unique_ptr<GlyphAtlas>> atlases_;  // by font id, TTF fonts only
   GeometryBatch batch_;

@@ -472,3 +472,77 @@ TEST_F(HeadlessCanvas, ResizedFrameKeepsDrawing) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// --- deferred pictures ---
+
+SpriteInfo deferredInfo(const char* name, int frameWidth, int height, int frames) {
+  SpriteInfo info;
+  info.name = name;
+  info.width = frameWidth;
+  info.height = height;
+  info.frames = frames;
+  return info;
+}
+
+TEST_F(HeadlessCanvas, DeferredPictureIsAskedForOnceOnItsFirstDrawAndDrawsItsPixels) {
+  int asked = 0;
+  const SpriteId two = canvas_->addDeferredSprite(deferredInfo("two", 10, 10, 2), {{0, 10}, {0, 10}}, [&] {
+    ++asked;
+    Image strip(20, 10, colours::red);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 10; x < 20; ++x) strip.set(x, y, colours::blue);
+    return std::optional<Image>(strip);
+  });
+  ASSERT_NE(two, kNoSprite);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(canvas_->spriteInfo(two)->width, 10);
+  EXPECT_TRUE(canvas_->spriteInfo(two)->builtIn);
+  canvas_->drawSprite(two, 1, 20, 20);
+  canvas_->drawSprite(two, 0, 40, 20);
+  const Image frame = finish();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(near(frame.at(25, 25), colours::blue));
+  EXPECT_TRUE(near(frame.at(45, 25), colours::red));
+}
+
+TEST_F(HeadlessCanvas, DeferredPixelsMissingOrOfAnotherSizeDrawNothing) {
+  const SpriteId missing = canvas_->addDeferredSprite(deferredInfo("missing", 10, 10, 1), {{0, 10}},
+                                                      [] { return std::optional<Image>(); });
+  const SpriteId wrong = canvas_->addDeferredSprite(deferredInfo("wrong", 10, 10, 1), {{0, 10}},
+                                                    [] { return std::optional<Image>(Image(12, 10, colours::red)); });
+  canvas_->drawSprite(missing, 0, 20, 20);
+  canvas_->drawSprite(wrong, 0, 60, 20);
+  canvas_->drawSprite(missing, 0, 20, 60);  // asked once only: still nothing, no crash
+  EXPECT_EQ(countNot(finish(), kBackground, 0, 0, 200, 400), 0);
+}
+
+TEST_F(HeadlessCanvas, DeferredPictureWithoutSourceOrWithWrongInkIsRefused) {
+  EXPECT_EQ(canvas_->addDeferredSprite(deferredInfo("no source", 10, 10, 1), {{0, 10}}, nullptr), kNoSprite);
+  EXPECT_EQ(canvas_->addDeferredSprite(deferredInfo("ink of two", 10, 10, 1), {{0, 10}, {0, 10}},
+                                       [] { return std::optional<Image>(); }),
+            kNoSprite);
+  EXPECT_EQ(canvas_->addDeferredSprite(deferredInfo("empty", 0, 10, 1), {{0, 0}}, [] { return std::optional<Image>(); }),
+            kNoSprite);
+}
+
+TEST(DeferredPicture, MeasuresAsAGlyphFontAndIsNeverAskedForWithoutPixels) {
+  int asked = 0;
+  auto canvas = makeNullCanvas();
+  const SpriteId strip = canvas->addDeferredSprite(deferredInfo("glyphs", 10, 10, 3), scanInk(glyphStrip(), 3), [&] {
+    ++asked;
+    return std::optional<Image>(glyphStrip());
+  });
+  TextStyle style;
+  style.font = canvas->addSpriteFont("f", strip, "il ", true, 1);
+  EXPECT_DOUBLE_EQ(canvas->textWidth("i l", style), 20);
+  canvas->drawText(0, 0, "il", style);
+  canvas->drawSprite(strip, 0, 0, 0);
+  canvas->deleteSprite(strip);
+  EXPECT_EQ(asked, 0);
+}
+
+}  // namespace
+}  // namespace qv

@@ -37,6 +37,10 @@ void syncFolder(const fs::path& folder) {
 }  // namespace
 
 bool writeFileAtomically(const fs::path& path, std::string_view content) {
+  return writeFileAtomically(path, std::span<const std::string_view>(&content, 1), FileSync::Durable);
+}
+
+bool writeFileAtomically(const fs::path& path, std::span<const std::string_view> parts, FileSync sync) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   // A unique temporary name in the same folder, so the rename stays on one file system.
   std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
@@ -46,9 +50,10 @@ bool writeFileAtomically(const fs::path& path, std::string_view content) {
                  folder.c_str(), std::strerror(errno));
     return false;
   }
-  bool written = writeAll(fd, content);
+  bool written = true;
+  for (std::size_t i = 0; written && i < parts.size(); ++i) written = writeAll(fd, parts[i]);
   int error = errno;
-  if (written && ::fsync(fd) != 0) {
+  if (written && sync == FileSync::Durable && ::fsync(fd) != 0) {
     written = false;
     error = errno;
   }
@@ -66,7 +71,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view content) {
     ::unlink(temp.c_str());
     return false;
   }
-  syncFolder(folder);
+  if (sync == FileSync::Durable) syncFolder(folder);
   return true;
 }
 

@@ -101,6 +101,10 @@ std::optional<std::string> DataFolder::readText(std::string_view name) const {
 }
 
 bool DataFolder::writeText(std::string_view name, std::string_view content) const {
+  return writeParts(name, std::span<const std::string_view>(&content, 1), Sync::Durable);
+}
+
+bool DataFolder::writeParts(std::string_view name, std::span<const std::string_view> parts, Sync sync) const {
   auto path = pathOf(name);
   if (!path) return false;
   std::error_code ec;
@@ -109,7 +113,7 @@ bool DataFolder::writeText(std::string_view name, std::string_view content) cons
     logFailure("cannot create", root_, ec.value());
     return false;
   }
-  return writeFileAtomically(*path, content);
+  return writeFileAtomically(*path, parts, sync);
 }
 
 }  // namespace qv

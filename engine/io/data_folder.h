@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/io/atomic_file.h"
 
 namespace qv {
 
@@ -28,6 +31,11 @@ class DataFolder {
   // Writes a temporary file and renames it into place, so a crash leaves the old file whole.
   // Creates the folder on first use; files are readable by their owner only.
   bool writeText(std::string_view name, std::string_view content) const;
+
+  // Like writeText, for content that lies in several pieces (written in order, never joined);
+  // a cache may skip waiting for the disk (see FileSync).
+  using Sync = FileSync;
+  bool writeParts(std::string_view name, std::span<const std::string_view> parts, Sync sync) const;
 
  private:
   std::filesystem::path root_;

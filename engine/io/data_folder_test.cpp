@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ TEST_F(DataFolderTest, AFailedRenameReportsFailureAndLeavesNoTemporaryFile) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.root())) ++entries;
   EXPECT_EQ(entries, 2) << "only keep.dat and the directory";
+}
+
+TEST_F(DataFolderTest, PartsAreWrittenInOrderAsOneFileUnderEitherSync) {
+  const std::string pixels("\0\x01\xff\0", 4);
+  const std::vector<std::string_view> parts{"stamp:", "", pixels, "end"};
+  for (DataFolder::Sync sync : {DataFolder::Sync::Durable, DataFolder::Sync::CacheOnly}) {
+    ASSERT_TRUE(folder.writeParts("kit.bin", parts, sync));
+    EXPECT_EQ(folder.readText("kit.bin"), "stamp:" + pixels + "end");
+  }
+  fs::create_directories(folder.root() / "blocked.bin" / "child");
+  EXPECT_FALSE(folder.writeParts("blocked.bin", parts, DataFolder::Sync::CacheOnly));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.root())) ++entries;
+  EXPECT_EQ(entries, 2) << "only kit.bin and the directory";
 }
 
 TEST(DataFolderRoot, FollowsXdgDataHomeThenHome) {

@@ -59,6 +59,7 @@ class RecordingCanvas : public Canvas {
   SpriteId addSpriteFromImage(const std::string&, const Image&, int, double, double) override {
     return kNoSprite;
   }
+  SpriteId addDeferredSprite(const SpriteInfo&, std::vector<InkSpan>, PixelSource) override { return kNoSprite; }
   void deleteSprite(SpriteId) override {}
   SpriteId findSprite(std::string_view) const override { return kNoSprite; }
   const SpriteInfo* spriteInfo(SpriteId) const override { return nullptr; }

@@ -22,12 +22,18 @@ struct ArtStats {
   double deviceMilliseconds = 0;  // opening the sound device before the sounds are added
 };
 
+// Where a start takes the kit from. The client keeps it in its data folder, so a start reads
+// what an earlier one painted; tests and tools that make a game for a moment paint it, and
+// leave no 40 MB of pixels behind in their folders.
+enum class ArtSource { Paint, KeptInDataFolder };
+
 }  // namespace qv::art
 
-// Paints and registers the whole kit into the game's canvas and audio. Registering twice
-// does nothing more. Pictures that cannot be made (a missing font file) are registered
-// blank with a log line, so every listed name exists.
-qv::art::ArtStats Art_registerAll(qv::Game& game);
+// Makes (or reads back) and registers the whole kit into the game's canvas and audio.
+// Registering twice does nothing more. Pictures that cannot be made (a missing font file)
+// are registered blank with a log line, so every listed name exists. A kit read back from
+// the data folder reads each picture's pixels when the picture is first drawn.
+qv::art::ArtStats Art_registerAll(qv::Game& game, qv::art::ArtSource source = qv::art::ArtSource::Paint);
 
 // The flag picture "spr_flag_" + code in upper case (e.g. "spr_flag_US"), loaded on first
 // use from the flag folder; lower-case codes name the same flag. kNoSprite for a code

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/game.h"
+#include "engine/io/data_folder.h"
 #include "engine/testing/test_support.h"
+#include "game/art/art_cache.h"
 #include "game/art/art_catalog.h"
 #include "game/art/glyph_strips.h"
 
@@ -121,6 +125,69 @@ TEST_F(ArtKitTest, CodesWithoutAFlagGiveNoneAndNeverReachTheFileSystemOutsideThe
   }
   EXPECT_EQ(Art_flagName("es"), "spr_flag_ES");
   EXPECT_EQ(Art_flagName("../"), "");
+}
+
+// Every picture drawn whole into a target of its own and read back.
+Image drawnPicture(Canvas& canvas, const std::string& name) {
+  const SpriteId id = canvas.findSprite(name);
+  const SpriteInfo* info = canvas.spriteInfo(id);
+  if (info == nullptr) return Image();
+  const TargetId target = canvas.createTarget(info->width * info->frames, info->height);
+  canvas.setTarget(target);
+  canvas.clearTarget({0, 0, 0, 0});
+  for (int f = 0; f < info->frames; ++f) canvas.drawSprite(id, f, f * info->width + info->originX, info->originY);
+  canvas.resetTarget();
+  Image out;
+  canvas.readTarget(target, out);
+  canvas.freeTarget(target);
+  return out;
+}
+
+class ArtKitKept : public ::testing::Test {
+ protected:
+  ~ArtKitKept() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDir, ignored);  // some 40 MB of kept pixels
+  }
+  GameOptions options = [] {
+    GameOptions o = testing::logicOptions("art-kept");
+    o.pixels = true;
+    return o;
+  }();
+};
+
+TEST_F(ArtKitKept, AKitReadBackFromTheDataFolderDrawsAndMeasuresAsThePaintedOne) {
+  Game painted(options);
+  Art_registerAll(painted, ArtSource::Paint);
+  Game first(options);  // keeps the kit in the shared folder
+  Art_registerAll(first, ArtSource::KeptInDataFolder);
+  Game kept(options);
+  Art_registerAll(kept, ArtSource::KeptInDataFolder);
+  ASSERT_TRUE(kept.files().exists(kArtIndexFile));
+  for (const ArtEntry& e : pictureTable()) {
+    SCOPED_TRACE(e.name);
+    const SpriteInfo* want = painted.canvas().spriteInfo(painted.canvas().findSprite(e.name));
+    const SpriteInfo* got = kept.canvas().spriteInfo(kept.canvas().findSprite(e.name));
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->width, want->width);
+    EXPECT_EQ(got->height, want->height);
+    EXPECT_EQ(got->frames, want->frames);
+    EXPECT_EQ(got->originX, want->originX);
+    EXPECT_EQ(got->originY, want->originY);
+    const Image a = drawnPicture(painted.canvas(), e.name);
+    const Image b = drawnPicture(kept.canvas(), e.name);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.width(), b.width());
+    ASSERT_EQ(a.height(), b.height());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.width()) * a.height() * sizeof(Colour)), 0);
+  }
+  for (const GlyphFont& g : glyphFontTable()) {
+    TextStyle want, got;
+    want.font = painted.canvas().findFont(g.font);
+    got.font = kept.canvas().findFont(g.font);
+    EXPECT_DOUBLE_EQ(kept.canvas().textWidth("12 ab", got), painted.canvas().textWidth("12 ab", want)) << g.font;
+  }
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ void OnlineRooms_create::timer(int slot) {
 void OnlineRooms_create::async(const AsyncEvent& event) {
   if (event.kind == AsyncKind::Database && event.id == nicknameRead_) {
     nicknameRead_ = kNoRequest;
-    if (event.status == AsyncStatus::Completed && event.value.is_string()) nickname = event.value.get<std::string>();
-    else logLine(kLog, "the player's nickname could not be read");
+    if (event.status != AsyncStatus::Completed) logLine(kLog, "the player's nickname could not be read");
+    else if (event.value.is_string()) nickname = event.value.get<std::string>();
+    else logLine(kLog, "the player has no nickname yet");
     return;
   }
   if (event.kind != AsyncKind::Http || request == kNoRequest || event.id != request) return;

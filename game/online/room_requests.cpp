@@ -1,10 +1,10 @@
 #include "game/online/room_requests.h"
 
-#include "engine/cloud/auth_client.h"
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/net/http_client.h"
-#include "engine/net/service_address.h"
+#include "game/online/firebase_functions_call.h"
 #include "game/online/online_rooms_controller.h"
+#include "game/online/onlinerooms_token_listener.h"
 
 namespace qv::game {
 
@@ -27,17 +27,19 @@ RequestId sendForEachRoom(Build build) {
 
 }  // namespace
 
-std::string roomServiceBase(Game& game) { return serviceBase(game.settings(), "rooms_url", "/functions"); }
-
-std::string roomCallToken(Game& game) { return game.service<AuthClient>().idToken(); }
+std::string roomCallToken(Game& game) {
+  Game::Scope scope(game);
+  return OnlineRooms_token();
+}
 
 RequestId sendRoomCall(Game& game, const room_call::RoomCall& call) {
-  HttpRequest request;
-  request.method = "POST";
-  request.url = roomServiceBase(game) + "/" + call.function;
-  request.headers = {{"Content-Type", "application/json"}};
-  request.body = call.body.dump();
-  return game.http().request(std::move(request));
+  Game::Scope scope(game);
+  const std::string base = Firebase_Functions_base();
+  if (base.empty()) {
+    logLine("online", "no room service is configured; " + call.function + " was not sent");
+    return kNoFunctionRequest;
+  }
+  return Firebase_Functions_Call(base + "/" + call.function, call.body.dump());
 }
 
 RequestId onlineRoom_create(const std::string& name, bool private_, const json& matchInitData) {

@@ -17,12 +17,11 @@ class Game;
 
 namespace qv::game {
 
-// Sends one call to the room service: a POST of the body's JSON to the function's address.
+// Sends one call to the room service through Firebase_Functions_Call; kNoRequest (and a log
+// line) when no service is configured.
 qv::RequestId sendRoomCall(qv::Game& game, const room_call::RoomCall& call);
-// The identity token the calls carry now ("" before the first one is known).
+// The run's identity token, as the token listener holds it ("" before the first report).
 std::string roomCallToken(qv::Game& game);
-// The room service's base address from the settings.
-std::string roomServiceBase(qv::Game& game);
 
 qv::RequestId onlineRoom_create(const std::string& name, bool private_, const nlohmann::json& matchInitData);
 qv::RequestId onlineRoom_search(const std::string& codeOrName);
