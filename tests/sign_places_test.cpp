@@ -5,7 +5,9 @@
 
 #include "game/match/game_vizual_inout.h"
 #include "game/match/sign_spot.h"
+#include "game/table/dominoe_start_pod.h"
 #include "game/table/game_vizual_feature.h"
+#include "game/ui/gui_coordinates.h"
 #include "tests/match_test_support.h"
 
 namespace qv::game::testing {
@@ -39,6 +41,23 @@ TEST(SignPlaces, AResumedMatchShowsItsSignsOffTheChain) {
   ASSERT_TRUE(client.stepUntil([&] { return turn->exit_; }, 60));
   client.frames(3);
   EXPECT_DOUBLE_EQ(turn->y, restY);
+}
+
+// A new deal, the local seat to open: the board is empty and the start marker is the drop target.
+TEST(SignPlaces, TheOpeningYourTurnSignLeavesTheStartMarkerFree) {
+  ClientGame client;
+  client.openMatch(cpuMatch(rules::Rules::Draw, "{}",
+                            {handOf({"66", "56", "13", "14", "15", "16", "04"}),
+                             handOf({"55", "45", "02", "03", "12", "23", "46"})}));
+  ASSERT_TRUE(client.stepUntil([&] { return client.find<Game_yourTurn>() && client.find<Game_yourTurn>()->placed; },
+                               Dominoes_player::kFirstTurnFrames + Game_yourTurn::kEnterAfter + 30));
+  auto* pod = client.find<Dominoe_startPod>();
+  ASSERT_NE(pod, nullptr);
+  const Rect room = pod->boundingBox();
+  const Rect marker{X_toGUI(room.x), Y_toGUI(room.y), X_toGUI(room.x + room.w) - X_toGUI(room.x),
+                    Y_toGUI(room.y + room.h) - Y_toGUI(room.y)};
+  ASSERT_GT(marker.w, 0);
+  EXPECT_FALSE(meets(client.find<Game_yourTurn>()->restingBox(), marker));
 }
 
 // Block: the CPU holds neither a 5 nor a 6 and passes; the local turn follows at once.

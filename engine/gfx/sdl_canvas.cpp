@@ -139,7 +139,10 @@ void SdlCanvas::setFullscreen(bool on) {
     logSdlFailure(on ? "cannot go to full screen" : "cannot leave full screen");
     return;
   }
-  // The window's size event follows, as for any other resize.
+  // Without a window manager to restore it, SDL leaves the window at the screen's size after full
+  // screen: the window goes back to its last windowed size itself. Its size event follows, as for
+  // any other resize.
+  if (!on) SDL_SetWindowSize(window_.get(), windowedW_, windowedH_);
 }
 
 bool SdlCanvas::pumpEvents(Input& input) {

@@ -8,6 +8,7 @@
 #include "game/match/game_vizual_inout.h"
 #include "game/table/dominoe_game.h"
 #include "game/table/dominoe_hand.h"
+#include "game/table/dominoe_start_pod.h"
 #include "game/table/game_vizual_feature.h"
 #include "game/ui/gui_coordinates.h"
 
@@ -26,16 +27,24 @@ Rect Sign_box(double centreX, double centreY, const SignExtent& extent) {
   return {centreX - extent.halfW, centreY - extent.above, 2 * extent.halfW, extent.above + extent.below};
 }
 
+namespace {
+
+Rect roomBoxOnGui(const Entity& entity) {
+  const Rect room = entity.boundingBox();
+  const double x1 = X_toGUI(room.x);
+  const double y1 = Y_toGUI(room.y);
+  const double x2 = X_toGUI(room.x + room.w);
+  const double y2 = Y_toGUI(room.y + room.h);
+  return {std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+}
+
+}  // namespace
+
 std::vector<Rect> Sign_tileBoxes(Game& game) {
   std::vector<Rect> out;
-  game.world().each<Dominoe_game>([&](Dominoe_game& tile) {
-    const Rect room = tile.boundingBox();
-    const double x1 = X_toGUI(room.x);
-    const double y1 = Y_toGUI(room.y);
-    const double x2 = X_toGUI(room.x + room.w);
-    const double y2 = Y_toGUI(room.y + room.h);
-    out.push_back({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)});
-  });
+  game.world().each<Dominoe_game>([&](Dominoe_game& tile) { out.push_back(roomBoxOnGui(tile)); });
+  // On an empty board the start marker is where the first tile goes: a sign over it hides the target.
+  game.world().each<Dominoe_startPod>([&](Dominoe_startPod& pod) { out.push_back(roomBoxOnGui(pod)); });
   game.world().each<Dominoe_hand>([&](Dominoe_hand& tile) { out.push_back(tile.boundingBox()); });
   return out;
 }

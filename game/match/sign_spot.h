@@ -21,7 +21,7 @@ struct SignExtent {
   double below = 0;
 };
 
-// The GUI box of every tile on the table screen.
+// The GUI box of every tile on the table screen, and of the start marker while the board is empty.
 std::vector<qv::Rect> Sign_tileBoxes(qv::Game& game);
 // The boxes where the other centre signs rest or are heading (all but `self`).
 std::vector<qv::Rect> Sign_restingBoxes(qv::Game& game, const qv::Entity* self);

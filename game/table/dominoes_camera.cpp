@@ -48,6 +48,14 @@ void Dominoes_camera::fit() {
   cam_y = view.y;
   cam_w = view.w;
   cam_h = view.h;
+  if (!framed_) {
+    // The opening table has nothing to follow: the view starts where it belongs, so the start marker
+    // and the signs placed as the table opens stay where they are first seen.
+    framed_ = true;
+    ViewScaler_customSafeZone(cam_x, cam_y, cam_w, cam_h);
+    moving = false;
+    return;
+  }
   moving = true;
 }
 

@@ -6,7 +6,8 @@ namespace qv::game {
 
 // Keeps the whole chain in view and as large as it fits: on a fit it frames the board tiles with a
 // margin inside the match's table area (the GUI band between the seats and the hand strip), never
-// closer than a box of kSmallest room pixels, and glides the view a tenth of the way per frame. It
+// closer than a box of kSmallest room pixels, and glides the view a tenth of the way per frame (the
+// first fit of a table is taken at once). It
 // only asks the view scaler for a safe zone; the GUI layer keeps the size it had when the camera
 // was made, so the target's proportions are the GUI layer's and the zone needs no widening.
 class Dominoes_camera : public qv::Entity {
@@ -33,6 +34,8 @@ class Dominoes_camera : public qv::Entity {
  private:
   void fit();
   void glide();
+
+  bool framed_ = false;
 };
 
 // The view (centre and size, room pixels) that shows the room box `box` as large as it fits inside

@@ -106,6 +106,23 @@ TEST(DominoesCamera, TheWholeSetFillsTheTableArea) {
   EXPECT_GE(tileOnWindow, 32);
 }
 
+// A table opens already framed: signs placed in its first frames measure the tiles and the start
+// marker where they stay, and the player sees no zoom from the whole room.
+TEST(DominoesCamera, TheTableOpensFramedWithoutAGlide) {
+  for (const char* record : {"{}", R"({"0":"35","L":"3","R":"5"})"}) {
+    TableGame t;
+    t.open(tableMatch(rules::Rules::Draw, record, {kHandA, kHandB}));
+    t.frames(2);
+    const Rect opening = t.game().canvas().view();
+    EXPECT_FALSE(cameraOf(t).moving) << record;
+    t.settle();
+    const Rect settled = t.game().canvas().view();
+    EXPECT_NEAR(opening.x, settled.x, 0.5) << record;
+    EXPECT_NEAR(opening.y, settled.y, 0.5) << record;
+    EXPECT_NEAR(opening.w, settled.w, 0.5) << record;
+  }
+}
+
 // A target 300 room pixels to the right is within 3 pixels after 44 frames, not after 43.
 TEST(DominoesCamera, GlidesATenthOfTheWayPerFrame) {
   TableGame t;
