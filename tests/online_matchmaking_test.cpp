@@ -18,8 +18,10 @@
 #include "game/online/dominoes_online_matchmaking_viewer.h"
 #include "game/online/online_matchmaking_autoplay.h"
 #include "game/online/online_matchmaking_start.h"
+#include "game/online/onlinerooms_token_listener.h"
 #include "game/online/room_screens.h"
 #include "game/profile/profile_file.h"
+#include "game/table/realtime_player_profile.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup_system.h"
@@ -41,6 +43,11 @@ class OnlineMatchmakingTest : public qv::testing::OnlineTest {
   TestClient& player(const std::string& name) {
     TestClient& c = addClient(name);
     addClientScreens(*c.game);
+    {
+      // The run's token listener, as the start-up makes it: the room calls carry its token.
+      Game::Scope scope(*c.game);
+      OnlineRooms_TokenListener_ensure(*c.game);
+    }
     signIn(c);
     const AsyncEvent wrote = replyTo(c, c.db().write(c.db().mainInstance(), c.record() + "/nickname", name));
     EXPECT_EQ(wrote.status, AsyncStatus::Completed) << wrote.body;
@@ -288,7 +295,7 @@ TEST_F(OnlineMatchmakingTest, PortraitsFillTheGridInArrivalOrderAndShowThePublic
   ASSERT_TRUE(lobbyStatus(ann, room_status::kWaiting, 3));
   const auto allLoaded = [&](TestClient& c) {
     const auto all = lobby(c)->lobbyPortraits();
-    return std::all_of(all.begin(), all.end(), [](auto* p) { return p->loaded() && !p->nickname.empty(); });
+    return std::all_of(all.begin(), all.end(), [](auto* p) { return p->loaded() && !p->nickname().empty(); });
   };
   ASSERT_TRUE(stepUntil([&] { return allLoaded(cid) && allLoaded(ann); }));
 
@@ -300,14 +307,17 @@ TEST_F(OnlineMatchmakingTest, PortraitsFillTheGridInArrivalOrderAndShowThePublic
   for (std::size_t i = 0; i < all.size(); ++i) {
     EXPECT_DOUBLE_EQ(all[i]->x, centre - 220 + 220 * static_cast<double>(i));
     EXPECT_DOUBLE_EQ(all[i]->y, 735);
-    EXPECT_EQ(all[i]->nickname, names[i]);
+    EXPECT_EQ(all[i]->nickname(), names[i]);
     EXPECT_EQ(all[i]->admin, i == 0) << names[i];
   }
-  // The adult is shown the upload (which does not load here, so the built-in picture stands in);
-  // the player taken for 15 is not.
-  EXPECT_EQ(all[1]->photo, upload);
-  EXPECT_EQ(lobby(cid)->portraitOf(bob.uid()) ? static_cast<Dominoes_Online_Matchmaking_viewer*>(lobby(cid)->portraitOf(bob.uid()))->photo : "", "Spr_profile_1");
-  EXPECT_EQ(all[0]->photo, "Spr_profile_1");
+  // The adult may see the upload; the player taken for 15 is not shown it.
+  const auto badgeOf = [&](TestClient& viewer, TestClient& shown) {
+    return static_cast<Dominoes_Online_Matchmaking_viewer*>(lobby(viewer)->portraitOf(shown.uid()))->badge();
+  };
+  ASSERT_NE(badgeOf(ann, bob), nullptr);
+  EXPECT_EQ(badgeOf(ann, bob)->photo, upload);
+  EXPECT_FALSE(badgeOf(ann, bob)->withholdUploads);
+  EXPECT_TRUE(badgeOf(cid, bob)->withholdUploads);
 }
 
 TEST_F(OnlineMatchmakingTest, UnderAutoplayTheGuestsAcceptAndTheFullRoomStarts) {

@@ -2,25 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/base/log.h"
 #include "engine/cloud/auth_client.h"
-#include "engine/cloud/database_client.h"
-#include "engine/cloud/remote_pictures.h"
 #include "engine/core/game.h"
-#include "game/art/art_kit.h"
 #include "game/online/dominoes_online_matchmaking_controller.h"
-#include "game/online/online_matchmaking_profile_age.h"
 #include "game/online/online_matchmaking_rules.h"
 #include "game/i18n/translator.h"
 #include "game/services/sound_adapter.h"
-#include "game/table/player_profile.h"
+#include "game/table/realtime_player_profile.h"
 #include "game/ui/fonts.h"
 
 namespace qv::game {
 
 namespace {
 
-constexpr const char* kLog = "lobby";
 constexpr double kFramesPerSecond = 30;
 const Colour kExcludedRed = Colour::rgb(255, 86, 72);
 
@@ -29,78 +23,33 @@ const Colour kExcludedRed = Colour::rgb(255, 86, 72);
 void Dominoes_Online_Matchmaking_viewer::create() {
   OnlineRooms_viewer::create();
   xscale = yscale = kScale;
-  auto made = game().create<PlayerProfile>(x, y);
+  Sound_Adapter_play(kSoundArrival, 0, false);
+  // The uid is set right after creation: the badge that reads its record comes a frame later.
+  setTimer(kBadgeTimer, 1);
+}
+
+void Dominoes_Online_Matchmaking_viewer::timer(int slot) {
+  if (slot != kBadgeTimer) return;
+  auto made = game().create<RealTime_PlayerProfile>(x, y);
+  made->uid = uid;
+  made->myUid = game().service<AuthClient>().userId();
   made->draw_dir = PlayerProfile::kAbove;
   made->xscale = made->yscale = kScale;
   // The marks are drawn over the badge: it stands one layer behind.
   made->depth = depth + 1;
   badge_ = made;
-  Sound_Adapter_play(kSoundArrival, 0, false);
-  setTimer(kReadTimer, 1);
 }
 
-PlayerProfile* Dominoes_Online_Matchmaking_viewer::badge() const { return badge_.get(); }
+RealTime_PlayerProfile* Dominoes_Online_Matchmaking_viewer::badge() const { return badge_.get(); }
 
 bool Dominoes_Online_Matchmaking_viewer::loaded() const {
-  const PlayerProfile* b = badge();
+  const RealTime_PlayerProfile* b = badge();
   return b && b->sprite_ok;
 }
 
-void Dominoes_Online_Matchmaking_viewer::timer(int slot) {
-  if (slot != kReadTimer || uid.empty()) return;
-  if (PlayerProfile* b = badge()) {
-    b->uid = uid;
-    b->myUid = game().service<AuthClient>().userId();
-  }
-  DatabaseClient& db = game().service<DatabaseClient>();
-  recordRead_ = db.read(db.mainInstance(), "Users/" + uid);
-}
-
-void Dominoes_Online_Matchmaking_viewer::async(const AsyncEvent& event) {
-  if (event.kind == AsyncKind::Database && event.id == recordRead_) {
-    recordRead_ = kNoRequest;
-    if (event.status != AsyncStatus::Completed) {
-      logLine(kLog, "the public record of " + uid + " could not be read; the portrait shows the built-in picture");
-    }
-    // A player who never published anything has no record: it reads as an empty one.
-    readRecord(event.status == AsyncStatus::Completed && event.value.is_object() ? event.value : nlohmann::json::object());
-    return;
-  }
-  if (event.kind == AsyncKind::Image && event.id == pictureLoad_) {
-    pictureLoad_ = kNoRequest;
-    const auto sprite = event.value.is_object() ? event.value.value("sprite", -1) : -1;
-    if (event.status != AsyncStatus::Completed || sprite < 0) {
-      logLine(kLog, "the photo of " + uid + " did not load; the portrait shows the built-in picture");
-      showPicture(game().canvas().findSprite(kLobbyBuiltInPhoto));
-      return;
-    }
-    downloaded_ = static_cast<SpriteId>(sprite);
-    showPicture(downloaded_);
-  }
-}
-
-void Dominoes_Online_Matchmaking_viewer::readRecord(const nlohmann::json& record) {
-  const auto nick = record.find("nickname");
-  nickname = nick != record.end() && nick->is_string() ? nick->get<std::string>() : "";
-  photo = lobbyShownPhoto(record.value("photo", nlohmann::json()), OnlineMatchmaking_localAge(game()));
-  PlayerProfile* b = badge();
-  if (b) {
-    b->nickname = nickname;
-    const auto country = record.find("country");
-    if (country != record.end() && country->is_string()) b->spr_flag = Art_flag(game(), country->get<std::string>());
-  }
-  if (lobbyPhotoIsBuiltIn(photo)) {
-    showPicture(game().canvas().findSprite(photo));
-    return;
-  }
-  pictureLoad_ = game().service<RemotePictures>().load(photo, "lobby_photo_" + uid);
-}
-
-void Dominoes_Online_Matchmaking_viewer::showPicture(SpriteId picture) {
-  PlayerProfile* b = badge();
-  if (!b) return;
-  b->sprite = picture;
-  b->sprite_ok = picture != kNoSprite;
+std::string Dominoes_Online_Matchmaking_viewer::nickname() const {
+  const RealTime_PlayerProfile* b = badge();
+  return b ? b->nickname : "";
 }
 
 bool Dominoes_Online_Matchmaking_viewer::showsExcluded() const {
@@ -109,7 +58,7 @@ bool Dominoes_Online_Matchmaking_viewer::showsExcluded() const {
 }
 
 void Dominoes_Online_Matchmaking_viewer::step() {
-  if (PlayerProfile* b = badge()) {
+  if (RealTime_PlayerProfile* b = badge()) {
     b->x = x;
     b->y = y;
     b->alpha = showsExcluded() ? kExcludedAlpha : 1;
@@ -123,12 +72,11 @@ void Dominoes_Online_Matchmaking_viewer::step() {
 }
 
 void Dominoes_Online_Matchmaking_viewer::destroyed() {
-  if (PlayerProfile* b = badge()) b->destroy();
-  if (downloaded_ != kNoSprite) game().canvas().deleteSprite(downloaded_);
+  if (RealTime_PlayerProfile* b = badge()) b->destroy();
 }
 
 void Dominoes_Online_Matchmaking_viewer::draw(Canvas& canvas) {
-  const PlayerProfile* b = badge();
+  const RealTime_PlayerProfile* b = badge();
   const Rect box = b ? b->boundingBox() : boundingBox();
   const double left = box.x;
   const double bottom = box.y + box.h;

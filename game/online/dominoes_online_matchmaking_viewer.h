@@ -1,10 +1,9 @@
 #pragma once
-// A lobby portrait: a viewer portrait that reads the viewer's public record once and shows it on
-// the player badge (photo, nickname above, flag), with the status frame, the admin mark, the
-// accepted mark or "Excluded", and the presence bar drawn over the badge.
+// A lobby portrait: a viewer portrait shown on the badge that reads the viewer's public record
+// (photo, nickname above, flag; uploads withheld from a player under 18), with the status frame,
+// the admin mark, the accepted mark or "Excluded", and the presence bar drawn over the badge.
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,7 @@
 
 namespace qv::game {
 
-class PlayerProfile;
+class RealTime_PlayerProfile;
 
 class Dominoes_Online_Matchmaking_viewer : public OnlineRooms_viewer {
  public:
@@ -23,34 +22,26 @@ class Dominoes_Online_Matchmaking_viewer : public OnlineRooms_viewer {
   static constexpr double kExcludedAlpha = 0.5;
   static constexpr int kSoundArrival = 5;
 
-  std::string nickname;
-  // The picture shown: a built-in picture's name or the photo's address.
-  std::string photo;
-
   void create() override;
   void timer(int slot) override;
-  void async(const qv::AsyncEvent& event) override;
   void step() override;
   void draw(qv::Canvas& canvas) override;
   void destroyed() override;
 
-  PlayerProfile* badge() const;
+  // The badge reading the public record; none until a frame after creation.
+  RealTime_PlayerProfile* badge() const;
   // Whether the picture is there to show.
   bool loaded() const;
+  std::string nickname() const;
 
  private:
-  static constexpr int kReadTimer = 0;
+  static constexpr int kBadgeTimer = 0;
 
-  void readRecord(const nlohmann::json& record);
-  void showPicture(qv::SpriteId picture);
   bool showsExcluded() const;
   void drawMarks(qv::Canvas& canvas, double left, double bottom) const;
   void drawPresence(qv::Canvas& canvas, double left, double bottom) const;
 
-  qv::Ref<PlayerProfile> badge_;
-  qv::RequestId recordRead_ = qv::kNoRequest;
-  qv::RequestId pictureLoad_ = qv::kNoRequest;
-  qv::SpriteId downloaded_ = qv::kNoSprite;
+  qv::Ref<RealTime_PlayerProfile> badge_;
   // Server milliseconds the reference time has grown since the poll that set it.
   double refGrowth_ = 0;
   std::optional<std::int64_t> lastRef_;

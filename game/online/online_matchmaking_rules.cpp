@@ -30,15 +30,6 @@ bool lobbyShowsMarks(const std::string& status, bool iAmAdmin) {
   return iAmAdmin || status != room_status::kWaiting;
 }
 
-bool lobbyPhotoIsBuiltIn(const std::string& photo) { return photo.find("Spr_profile_") != std::string::npos; }
-
-std::string lobbyShownPhoto(const nlohmann::json& photo, int localAge) {
-  if (!photo.is_string() || photo.get<std::string>().empty()) return kLobbyBuiltInPhoto;
-  const std::string value = photo.get<std::string>();
-  if (localAge < kLobbyAdultAge && !lobbyPhotoIsBuiltIn(value)) return kLobbyBuiltInPhoto;
-  return value;
-}
-
 bool lobbyDealSeatsEveryViewer(std::size_t seats, std::size_t viewerCount) {
   return seats >= 2 && seats == viewerCount;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The matchmaking lobby's decisions that need no entity: when the room is full, where a portrait
-// stands, which status line shows, who sees the marks, which picture a portrait shows and whether
-// the admin's deal seats every viewer.
+// stands, which status line shows, who sees the marks and whether the admin's deal seats every
+// viewer.
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
@@ -18,12 +18,6 @@ inline constexpr double kLobbyGridLeftOfCentre = 220;
 inline constexpr double kLobbyGridColumnStep = 220;
 inline constexpr double kLobbyGridTop = 735;
 inline constexpr double kLobbyGridRowStep = 260;
-
-// Below this age another player's uploaded photo is withheld.
-inline constexpr int kLobbyAdultAge = 18;
-// The local player's age when the profile file cannot say.
-inline constexpr int kLobbyUnknownAge = 15;
-inline constexpr const char* kLobbyBuiltInPhoto = "Spr_profile_1";
 
 struct LobbyPlace {
   double x = 0;
@@ -47,12 +41,6 @@ std::string lobbyStatusKey(const std::string& status, std::size_t viewerCount);
 // Whether accepted marks and "Excluded" show: the admin sees them at once, the others once the
 // confirmations start.
 bool lobbyShowsMarks(const std::string& status, bool iAmAdmin);
-
-// The picture a portrait shows for a public record's "photo": the photo itself (an address, or
-// a built-in picture name), or the built-in picture when there is none or when a player under 18
-// would see someone's upload.
-std::string lobbyShownPhoto(const nlohmann::json& photo, int localAge);
-bool lobbyPhotoIsBuiltIn(const std::string& photo);
 
 // The admin may start only when the dealt seats hold every viewer of the room: a viewer left
 // out, or one who arrived during the confirmations, makes the start fail until it leaves.

@@ -79,26 +79,6 @@ TEST(LobbyMarks, TheAdminSeesThemAtOnceTheOthersOnceConfirmationsStart) {
   EXPECT_TRUE(lobbyShowsMarks("admin_confirmation", false));
 }
 
-TEST(LobbyPhoto, UploadsAreWithheldFromPlayersUnderEighteen) {
-  const std::string upload = "http://127.0.0.1:9/storage/photo.png";
-  struct Case {
-    json photo;
-    int age;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {upload, 18, upload},
-      {upload, 17, "Spr_profile_1"},
-      {upload, kLobbyUnknownAge, "Spr_profile_1"},
-      {"Spr_profile_3", 10, "Spr_profile_3"},
-      {"Spr_profile_2", 40, "Spr_profile_2"},
-      {json(), 40, "Spr_profile_1"},
-      {"", 40, "Spr_profile_1"},
-      {42, 40, "Spr_profile_1"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(lobbyShownPhoto(c.photo, c.age), c.shown) << c.photo << " at " << c.age;
-}
-
 TEST(LobbyStart, TheDealMustSeatEveryViewer) {
   EXPECT_TRUE(lobbyDealSeatsEveryViewer(2, 2));
   EXPECT_TRUE(lobbyDealSeatsEveryViewer(4, 4));
