@@ -67,8 +67,10 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       // The online screen until the rooms come, and the main menu's row labels.
       "online_rooms_coming", "menu_credits", "menu_social",
       // The profile section's age and contact pop-ups.
-      "Your Age?", "Email Contact"};
-  ASSERT_EQ(keys.size(), 61u);
+      "Your Age?", "Email Contact",
+      // The lobby's word under a portrait the admin leaves out.
+      "online_excluded"};
+  ASSERT_EQ(keys.size(), 62u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
