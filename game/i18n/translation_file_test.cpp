@@ -68,9 +68,12 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "online_rooms_coming", "menu_credits", "menu_social",
       // The profile section's age and contact pop-ups.
       "Your Age?", "Email Contact",
+      // The points client's delivery, ranking and day-check errors.
+      "points_error_title", "points_error_text", "leaderboard_error_text", "daily_error_title",
+      "daily_error_text",
       // The lobby's word under a portrait the admin leaves out.
       "online_excluded"};
-  ASSERT_EQ(keys.size(), 62u);
+  ASSERT_EQ(keys.size(), 67u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
