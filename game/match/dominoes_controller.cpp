@@ -131,6 +131,13 @@ void Dominoes_controller::relayTable() {
   takeLaidTiles(*this, Dominoes_relayTiles(state, layoutArea()));
   Dominoes_hand_relayout();
   refitCamera();
+  // This frame's pointer was mapped onto the old layer and view: a release in this very frame
+  // lands where the new table shows it.
+  const Canvas& canvas = game().canvas();
+  Input& input = game().input();
+  const Input::Pointer& p = input.pointer();
+  input.setPositions(canvas.windowToGuiX(p.windowX), canvas.windowToGuiY(p.windowY), canvas.windowToRoomX(p.windowX),
+                     canvas.windowToRoomY(p.windowY));
   ViewScaler_tellFollowers(resize);
 }
 

@@ -179,6 +179,32 @@ TEST(TableResizeDrag, HeldTileSurvivesTheResizeAndLands) {
   EXPECT_FALSE(t.controller().state.seats[0].hand.contains(tile("12")));
 }
 
+// A mouse let go in the very frame the window changes lands where the new table shows the end.
+TEST(TableResizeDrag, ReleaseInTheFrameOfTheResizeLandsOnTheNewTable) {
+  TableLook aim;
+  {
+    TableGame fresh;
+    openAt(fresh, {450, 800});
+    aim = lookOf(fresh);
+  }
+  TableGame t;
+  openAt(t, {1280, 720});
+  Canvas& canvas = t.game().canvas();
+  Input& input = t.game().input();
+  const Dominoe_hand* held = t.handTile("12");
+  ASSERT_TRUE(held && held->playable());
+  input.feedPointerDown(canvas.guiToWindowX(held->x), canvas.guiToWindowY(held->y), PointerSource::Mouse);
+  t.frames(2);
+  canvas.resizeWindow(450, 800);
+  input.feedPointerMove(aim.boardTile.x, aim.boardTile.y, PointerSource::Mouse);
+  input.feedPointerUp(aim.boardTile.x, aim.boardTile.y, PointerSource::Mouse);
+  t.frames(2);
+
+  const rules::Board& after = t.controller().state.match;
+  ASSERT_TRUE(after.has(LineKey::R));
+  EXPECT_EQ(after.line(LineKey::R).lastTile(), tile("12"));
+}
+
 // Where an open pop-up comes to rest: on a table resized to 450 x 800 as on one opened there.
 struct PopupCase {
   const char* name;
