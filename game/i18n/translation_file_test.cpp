@@ -65,8 +65,10 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       // Leaving a match by key, and the stage list's progress and locked-stage hint.
       "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked",
       // The online screen until the rooms come, and the main menu's row labels.
-      "online_rooms_coming", "menu_credits", "menu_social"};
-  ASSERT_EQ(keys.size(), 59u);
+      "online_rooms_coming", "menu_credits", "menu_social",
+      // The profile section's age and contact pop-ups.
+      "Your Age?", "Email Contact"};
+  ASSERT_EQ(keys.size(), 61u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
