@@ -66,6 +66,16 @@ std::string localIdOf(const rules::MatchState& state) {
 
 bool onlineMatch() { return false; }  // online play does not exist yet
 
+// This frame's pointer was mapped onto the layer and view of before a resize: a release in this very
+// frame lands where the new table shows it.
+void remapPointer(Game& game) {
+  const Canvas& canvas = game.canvas();
+  Input& input = game.input();
+  const Input::Pointer& p = input.pointer();
+  input.setPositions(canvas.windowToGuiX(p.windowX), canvas.windowToGuiY(p.windowY), canvas.windowToRoomX(p.windowX),
+                     canvas.windowToRoomY(p.windowY));
+}
+
 }  // namespace
 
 qv::Ref<Dominoes_controller> Dominoes_controller_get() { return Game::current().world().find<Dominoes_controller>(); }
@@ -131,13 +141,7 @@ void Dominoes_controller::relayTable() {
   takeLaidTiles(*this, Dominoes_relayTiles(state, layoutArea()));
   Dominoes_hand_relayout();
   refitCamera();
-  // This frame's pointer was mapped onto the old layer and view: a release in this very frame
-  // lands where the new table shows it.
-  const Canvas& canvas = game().canvas();
-  Input& input = game().input();
-  const Input::Pointer& p = input.pointer();
-  input.setPositions(canvas.windowToGuiX(p.windowX), canvas.windowToGuiY(p.windowY), canvas.windowToRoomX(p.windowX),
-                     canvas.windowToRoomY(p.windowY));
+  remapPointer(game());
   ViewScaler_tellFollowers(resize);
 }
 
