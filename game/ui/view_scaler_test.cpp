@@ -8,6 +8,7 @@
 #include "engine/sys/dialogs.h"
 #include "game/ui/browser_window.h"
 #include "game/ui/gui_coordinates.h"
+#include "game/ui/popup_ok.h"
 #include "game/testing/test_game.h"
 #include "game/ui/view_scaler_controller.h"
 #include "game/ui/view_sizing.h"
@@ -126,6 +127,20 @@ TEST_F(ViewScalerTest, RoomShownWholeOnAWideDisplayShowsMoreAtTheSides) {
   ViewScaler_roomSafeZone();
   expectView(-25, 0, 450, 600);
   EXPECT_DOUBLE_EQ(ViewScaler_get()->K_WH, 0.75);
+}
+
+// A pop-up a screen opens while it is being built must head for the centre of the GUI layer it
+// is drawn on, which on a wide display is wider than the room.
+TEST_F(ViewScalerTest, APopupMadeWithTheScreenCentresOnTheWidenedGui) {
+  display(1280, 720);
+  Ref<Popup_ok> popup;
+  g.openScreen("wide", 400, 600, [&](Game& game) {
+    game.create<ViewScaler_controller>(0, 0);
+    popup = game.create<Popup_ok>(0, 0);
+  });
+  ASSERT_TRUE(popup.exists());
+  EXPECT_DOUBLE_EQ(g->canvas().guiWidth(), ViewScaler_getWidth());
+  EXPECT_DOUBLE_EQ(popup->goX, g->canvas().guiWidth() / 2);
 }
 
 TEST_F(ViewScalerTest, RightBottomAlignmentPutsTheCornerBeforeTheAnchor) {
