@@ -23,6 +23,9 @@ void Screen_menuBackdrop(Game& game) {
   game.create<Back_key>(0, 0);
 }
 
+// The plain room screens (plain_room_screens.cpp).
+void addPlainRoomScreens(Game& game);
+
 void addClientScreens(Game& game) {
   addInitScreen(game);
   addFirstRunScreens(game);
@@ -32,6 +35,7 @@ void addClientScreens(Game& game) {
   addChooseRulesScreen(game);
   addStageListScreen(game);
   addVsCpuGameScreen(game);
+  addPlainRoomScreens(game);
 }
 
 }  // namespace qv::game
