@@ -64,9 +64,13 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "winner_pips_left",
       // Leaving a match by key, and the stage list's progress and locked-stage hint.
       "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked",
-      // The online screen until the rooms come, and the main menu's row labels.
-      "online_rooms_coming", "menu_credits", "menu_social"};
-  ASSERT_EQ(keys.size(), 59u);
+      // The main menu's row labels.
+      "menu_credits", "menu_social",
+      // The Online screen: the create pop-up's lines and errors, the list's captions, the code box.
+      "Error", "Try Create Match Again", "Not Ready, Wait a moment", "online_config_draw_line",
+      "online_config_block_line", "online_config_fives_line", "online_public_rooms", "online_results_of",
+      "online_no_rooms", "online_no_match", "online_code_hint"};
+  ASSERT_EQ(keys.size(), 69u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
