@@ -21,6 +21,8 @@ constexpr const char* kLog = "rooms";
 // The profile lies above online play; its file is read here as the table's own seat reads it.
 constexpr const char* kProfileFile = "myProfile.data";
 constexpr double kLetteringAbove = 8;
+// The longest lettering (Russian) keeps clear of the button's rounded ends.
+constexpr double kLetteringScale = 0.92;
 
 }  // namespace
 
@@ -118,7 +120,8 @@ void Dominoes_Online_create::async(const AsyncEvent& event) {
 
 void Dominoes_Online_create::draw(Canvas& canvas) {
   Entity::draw(canvas);
-  canvas.drawSprite(lettering_, Translator_index(), x, y - kLetteringAbove, xscale, yscale, 0, colours::white, alpha);
+  canvas.drawSprite(lettering_, Translator_index(), x, y - kLetteringAbove, xscale * kLetteringScale, yscale * kLetteringScale, 0,
+                    colours::white, alpha);
 }
 
 }  // namespace qv::game

@@ -14,7 +14,7 @@ class Dominoes_Online_search : public OnlineRooms_search_filter {
  public:
   // The room-code box's callback.
   static constexpr int kCodeEntered = 0;
-  static constexpr double kBoxHeight = 700;
+  static constexpr double kBoxHeight = 620;
 
   qv::Ref<Popup_textBox_code> box;
 
