@@ -4,6 +4,10 @@
 // and the server process's CPU and memory. The server runs as a child process so its figures are
 // its own; this program is the load. Each player connects from a loopback address of its own, as
 // players on their own machines would, so the server's connection cap per address holds.
+#include "bench/child_server.h"
+#include "bench/http_callers.h"
+#include "bench/latencies.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/asio.hpp>
@@ -11,23 +15,14 @@
 #include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+namespace qv::bench {
 namespace {
 
 namespace asio = boost::asio;
@@ -41,102 +36,6 @@ constexpr int kStreamsPerPlayer = 4;
 constexpr int kWriterConnections = 64;
 constexpr auto kWarmUp = std::chrono::seconds(2);
 constexpr auto kMeasure = std::chrono::seconds(8);
-
-std::int64_t nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-      .count();
-}
-
-// The server as a child process on a fresh data folder.
-class ChildServer {
- public:
-  ChildServer() {
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    const auto binary = exe.parent_path().parent_path() / "quorvel-server";
-    dataDir_ = std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
-    std::ofstream(dataDir_ / "settings.json")
-        << R"({"requests_per_second": 1e6, "request_burst": 1e6, "max_streams_per_user": 1000,)"
-           R"("sign_ups_per_address_per_hour": 1e6})";
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      const std::string data = dataDir_.string(), settings = (dataDir_ / "settings.json").string();
-      execl(binary.c_str(), binary.c_str(), "--port", "0", "--data-dir", data.c_str(), "--settings",
-            settings.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* f = fdopen(out[0], "r");
-    char line[128] = {};
-    if (f && fgets(line, sizeof line, f)) {
-      const std::string s = line;
-      port_ = static_cast<unsigned short>(std::stoi(s.substr(s.rfind(':') + 1)));
-    }
-    if (f) fclose(f);
-  }
-  ~ChildServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
-    std::filesystem::remove_all(dataDir_);
-  }
-  unsigned short port() const { return port_; }
-  // User plus system CPU seconds so far.
-  double cpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string f;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-      if (i == 14 || i == 15) ticks += std::stod(f);
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
-  double residentMegabytes() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-  }
-
- private:
-  std::filesystem::path dataDir_;
-  pid_t pid_ = -1;
-  unsigned short port_ = 0;
-};
-
-// Blocking calls on one kept-alive connection, for setting up the load.
-class SetupClient {
- public:
-  SetupClient(asio::io_context& io, unsigned short port) : stream_(io) {
-    stream_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-  }
-  Json post(const std::string& target, const Json& body) {
-    http::request<http::string_body> req{http::verb::post, target, 11};
-    req.set(http::field::host, "127.0.0.1");
-    req.set(http::field::content_type, "application/json");
-    req.body() = body.dump();
-    req.prepare_payload();
-    http::write(stream_, req);
-    http::response<http::string_body> res;
-    http::read(stream_, buffer_, res);
-    return Json::parse(res.body(), nullptr, false);
-  }
-
- private:
-  beast::tcp_stream stream_;
-  beast::flat_buffer buffer_;
-};
 
 struct Game {
   std::string room;
@@ -295,27 +194,12 @@ asio::ip::address playerAddress(int n) {
       127, 1, static_cast<unsigned char>(n / 250), static_cast<unsigned char>(n % 250 + 1)});
 }
 
-double percentile(std::vector<double>& values, double p) {
-  if (values.empty()) return 0;
-  const auto k = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-  std::nth_element(values.begin(), values.begin() + static_cast<long>(k), values.end());
-  return values[k];
-}
-
-void raiseDescriptorLimit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
-}
-
 void BM_StreamingListeners(benchmark::State& state) {
   const int listeners = static_cast<int>(state.range(0));
   const int writesPerSecond = static_cast<int>(state.range(1));
   raiseDescriptorLimit();
   for (auto _ : state) {
-    ChildServer server;
+    ChildServer server(unlimitedSettings());
     if (server.port() == 0) {
       state.SkipWithError("the server did not start");
       return;
@@ -405,5 +289,6 @@ BENCHMARK(BM_StreamingListeners)
     ->Unit(benchmark::kSecond);
 
 }  // namespace
+}  // namespace qv::bench
 
 BENCHMARK_MAIN();

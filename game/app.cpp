@@ -13,6 +13,7 @@
 #include "game/services/analytics.h"
 #include "game/services/screenshot.h"
 #include "game/screens/gallery_popups.h"
+#include "game/screens/gallery_profile.h"
 #include "game/match/match_autoplay.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/gallery_screen.h"
@@ -97,6 +98,7 @@ int runClient(const CommandLine& line) {
   game.create<Screenshot>(0, 0);
   addClientScreens(game);
   Gallery_addPopupPages(game);
+  Gallery_addProfilePages(game);
   addGalleryScreen(game);
 
   // A stage asked for on the command line opens through the start-up, whatever --screen says.

@@ -1,5 +1,6 @@
 #include "server/embedded_server.h"
 
+#include "engine/net/json_reader.h"
 #include "server/run_io.h"
 #include "server/server.h"
 
@@ -7,6 +8,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace qv::server {
@@ -53,12 +55,15 @@ void EmbeddedServer::housekeepNow() {
 Status EmbeddedServer::operatorWrite(const std::string& instance, const std::string& path,
                                      const std::string& value) {
   if (!impl_->thread.joinable()) return failure("the server is not running");
-  Json parsed = Json::parse(value, nullptr, false);
-  if (parsed.is_discarded()) return failure("the value is not JSON text");
+  std::optional<Json> parsed = qv::readJson(value).value;
+  if (!parsed) return failure("the value is not JSON text");
   auto done = std::make_shared<std::promise<Status>>();
   auto finished = done->get_future();
-  impl_->server->operatorWrite(instance, path, std::move(parsed), [done](Status s) { done->set_value(std::move(s)); });
-  if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return failure("the server did not answer");
+  impl_->server->operatorWrite(instance, path, std::move(*parsed),
+                               [done](Status s) { done->set_value(std::move(s)); });
+  if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    return failure("the server did not answer");
+  }
   return finished.get();
 }
 

@@ -52,7 +52,8 @@ class EmbeddedServer {
 
   // Writes `value` (JSON text) at `path` of `instance` as the machine's owner may (past the
   // access rules, so "versions/depressed" too) and returns once it is durable.
-  Status operatorWrite(const std::string& instance, const std::string& path, const std::string& value);
+  Status operatorWrite(const std::string& instance, const std::string& path,
+                       const std::string& value);
 
   // Stops the server: streams end, pending writes are committed, the thread is joined.
   void stop();

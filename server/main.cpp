@@ -1,5 +1,6 @@
 #include "server/core/log.h"
 #include "server/core/settings.h"
+#include "server/ops/operator_command_line.h"
 #include "server/run_io.h"
 #include "server/server.h"
 
@@ -27,6 +28,11 @@ constexpr const char* kUsage =
     "  --help           show this text\n"
     "  --version        show the version\n";
 
+void printUsage(FILE* to) {
+  std::fputs(kUsage, to);
+  std::fputs(qv::server::kOperatorUsage, to);
+}
+
 struct Arguments {
   std::optional<std::uint16_t> port;
   std::string dataDir;
@@ -40,7 +46,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) {
-      std::fprintf(stderr, "quorvel-server: %s needs a value\n%s", flag.c_str(), kUsage);
+      std::fprintf(stderr, "quorvel-server: %s needs a value\n", flag.c_str());
+      printUsage(stderr);
       return std::nullopt;
     }
     const std::string value = argv[++i];
@@ -59,12 +66,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     } else if (flag == "--settings") {
       a.settings = value;
     } else {
-      std::fprintf(stderr, "quorvel-server: unknown option %s\n%s", flag.c_str(), kUsage);
+      std::fprintf(stderr, "quorvel-server: unknown option %s\n", flag.c_str());
+      printUsage(stderr);
       return std::nullopt;
     }
   }
   if (!a.port || a.dataDir.empty()) {
-    std::fprintf(stderr, "quorvel-server: --port and --data-dir are required\n%s", kUsage);
+    std::fprintf(stderr, "quorvel-server: --port and --data-dir are required\n");
+    printUsage(stderr);
     return std::nullopt;
   }
   return a;
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
   using namespace qv::server;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
+      printUsage(stdout);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -93,6 +102,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  if (isOperatorCommand(argc, argv)) return runOperatorCommand(argc, argv);
   const auto args = parseArguments(argc, argv);
   if (!args) return 2;
   raiseDescriptorLimit();

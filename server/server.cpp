@@ -3,13 +3,16 @@
 #include "server/auth/accounts.h"
 #include "server/auth/auth_http.h"
 #include "server/core/files.h"
+#include "server/core/folder_lock.h"
 #include "server/core/log.h"
 #include "server/core/random.h"
+#include "server/data_folder.h"
 #include "server/http/http_server.h"
 #include "server/http/request_gate.h"
+#include "server/ops/database_commands.h"
+#include "server/ops/operator_socket.h"
 #include "server/rooms/room_service.h"
 #include "server/rooms/room_table.h"
-#include "server/rtdb/db_path.h"
 #include "server/rtdb/realtime_database.h"
 #include "server/rtdb/rtdb_http.h"
 #include "server/scores/score_board.h"
@@ -25,12 +28,9 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace qv::server {
 
@@ -40,10 +40,6 @@ namespace {
 
 constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
 constexpr int kKeepAliveSeconds = 30;
-constexpr const char* kDatabaseFile = "quorvel.sqlite";
-constexpr const char* kSigningKeyFile = "auth_signing_key";
-constexpr const char* kStorageFolder = "storage";
-constexpr const char* kLockFile = "lock";
 
 bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -79,6 +75,7 @@ struct Server::Parts {
   std::unique_ptr<RoomTable> rooms;
   std::unique_ptr<ScoreBoard> scoreBoard;
   std::unique_ptr<ScoreSignatures> signatures;
+  std::unique_ptr<CountryFinder> countries;
 
   std::unique_ptr<AuthHttp> authHttp;
   std::unique_ptr<RtdbHttp> rtdbHttp;
@@ -86,19 +83,22 @@ struct Server::Parts {
   std::unique_ptr<RoomService> roomService;
   std::unique_ptr<ScoreService> scoreService;
 
+  OperatorCommands operatorCommands;
+  std::unique_ptr<OperatorSocket> operatorSocket;
+
   std::mutex fatalMutex;
   std::function<void(const std::string&)> fatalHandler;
   std::atomic<bool> stopping{false};
   int ticks = 0;
-  int lockFd = -1;
+  std::optional<FolderLock> lock;
 };
 
 Server::Server(asio::io_context& io, ServerOptions options)
     : parts_(std::make_unique<Parts>(io, std::move(options), *this)) {}
 
 Server::~Server() {
+  parts_->operatorSocket.reset();
   if (parts_->writer) parts_->writer->stop();
-  if (parts_->lockFd >= 0) ::close(parts_->lockFd);
 }
 
 Status Server::start() {
@@ -110,10 +110,13 @@ Status Server::start() {
                    ec.message());
   }
   // One server per data folder: a second one would fight over the database.
-  p.lockFd = ::open((p.options.dataDir / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (p.lockFd < 0 || ::flock(p.lockFd, LOCK_EX | LOCK_NB) != 0) {
+  p.lock = FolderLock::take(p.options.dataDir);
+  if (p.lock->state() == FolderLock::State::InUse) {
     return failure("the data folder " + p.options.dataDir.string() +
                    " is in use by another server");
+  }
+  if (p.lock->state() == FolderLock::State::Failed) {
+    return failure("cannot lock the data folder: " + p.lock->error());
   }
   const Result<std::string> key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
                                                          [] { return randomBytes(32); });
@@ -149,11 +152,19 @@ Status Server::start() {
   p.rtdbHttp = std::make_unique<RtdbHttp>(*p.db, *p.accounts, *p.writer, p.gate, p.clock, s);
   p.storageHttp =
       std::make_unique<StorageHttp>(*p.objects, *p.accounts, *p.writer, p.gate, p.clock);
+  p.countries = std::make_unique<CountryFinder>(s);
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
-                                                p.clock, s, gamesUrl);
+                                                p.clock, s, *p.countries, gamesUrl);
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
+  addDatabaseCommands(p.operatorCommands, *p.db, *p.writer, p.clock);
+  p.operatorSocket = std::make_unique<OperatorSocket>(p.strand, p.operatorCommands);
+  if (Status listening = p.operatorSocket->open(p.options.dataDir / kOperatorSocketFile);
+      !listening) {
+    // The services work without it; only the operator commands cannot reach this server.
+    logLine("operator commands cannot reach this server: " + listening.error());
+  }
   p.writer->start();
   p.http.start();
   scheduleHousekeeping();
@@ -202,6 +213,7 @@ void Server::stop() {
   asio::post(p.strand, [this] {
     Parts& q = *parts_;
     q.housekeeping.cancel();
+    if (q.operatorSocket) q.operatorSocket->close();
     if (q.db) q.db->closeAllStreams();
     // What is pending is committed before the loop ends; its replies are no longer sent.
     if (q.writer) q.writer->stop();
@@ -237,17 +249,14 @@ void Server::housekeep(std::function<void()> done) {
 
 void Server::operatorWrite(std::string instance, std::string path, Json value,
                            std::function<void(Status)> done) {
-  asio::post(parts_->strand, [this, instance = std::move(instance), path = std::move(path),
-                              value = std::move(value), done = std::move(done)] {
-    const std::optional<Instance> into = instanceNamed(instance);
-    if (!into) return done(failure("no database instance \"" + instance + "\""));
-    Result<DbPath> at = DbPath::parse(path, false);
-    if (!at) return done(at.failed());
-    if (Status valid = checkWireValue(value, at->size()); !valid) return done(valid);
-    std::vector<RealtimeDatabase::Write> writes;
-    writes.push_back({*at, toStoredForm(value)});
-    parts_->db->apply(*into, *at, std::move(writes), false);
-    parts_->writer->whenDurable([done] { done(Status{}); });
+  // The same "set" the operator's command line runs, so an in-process write is checked alike.
+  OperatorRequest request{"set", {{"instance", std::move(instance)},
+                                  {"path", std::move(path)},
+                                  {"value", std::move(value)}}};
+  asio::post(parts_->strand, [this, request = std::move(request), done = std::move(done)] {
+    parts_->operatorCommands.run(request, [done](Result<Json> stored) {
+      done(stored ? Status() : stored.failed());
+    });
   });
 }
 

@@ -2,6 +2,7 @@
 // writes losing nothing that was acknowledged.
 #include "server/core/random.h"
 #include "server/embedded_server.h"
+#include "server/testing/child_server.h"
 #include "server/testing/raw_connection.h"
 #include "server/testing/test_client.h"
 
@@ -23,77 +24,6 @@
 namespace qv::server::testing {
 namespace {
 
-// What a child server starts with besides its arguments.
-struct ChildLimits {
-  rlim_t descriptorLimit = 0;  // 0: the test's own
-  std::string stderrFile;      // empty: the test's stderr
-};
-
-// One child quorvel-server with its stdout on a pipe.
-class ChildServer {
- public:
-  explicit ChildServer(std::vector<std::string> args, const ChildLimits& limits = {}) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (limits.descriptorLimit > 0) {
-        const rlimit limit{limits.descriptorLimit, limits.descriptorLimit};
-        setrlimit(RLIMIT_NOFILE, &limit);
-      }
-      if (!limits.stderrFile.empty()) {
-        const int err = open(limits.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err >= 0) dup2(err, STDERR_FILENO);
-      }
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv{const_cast<char*>(QUORVEL_SERVER_BINARY)};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    stdout_ = fdopen(out[0], "r");
-  }
-  ~ChildServer() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      wait();
-    }
-    if (stdout_) fclose(stdout_);
-  }
-  std::string firstLine() {
-    char line[256] = {};
-    if (!stdout_ || !fgets(line, sizeof line, stdout_)) return "";
-    std::string s = line;
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-  // The rest of stdout, once the program has ended.
-  std::string rest() {
-    std::string s;
-    char buf[512];
-    std::size_t n = 0;
-    while (stdout_ && (n = fread(buf, 1, sizeof buf, stdout_)) > 0) s.append(buf, n);
-    return s;
-  }
-  void signal(int sig) { kill(pid_, sig); }
-  // The exit status, or -signal.
-  int wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* stdout_ = nullptr;
-  bool reaped_ = false;
-};
-
 class ServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,20 +37,7 @@ class ServerProcess : public ::testing::Test {
   // `moreSettings`: further "key": value pairs for the settings file.
   std::unique_ptr<ChildServer> start(const std::string& moreSettings = "",
                                      const ChildLimits& limits = {}) {
-    std::filesystem::create_directories(dataDir_);
-    const auto settings = dataDir_ / "settings.json";
-    std::ofstream(settings) << R"({"requests_per_second": 100000, "request_burst": 100000)"
-                            << (moreSettings.empty() ? "" : ", " + moreSettings) << "}";
-    auto child = std::make_unique<ChildServer>(
-        std::vector<std::string>{"--port", "0", "--data-dir", dataDir_.string(), "--settings",
-                                 settings.string()},
-        limits);
-    const std::string line = child->firstLine();
-    std::smatch m;
-    EXPECT_TRUE(std::regex_match(line, m, std::regex(R"(listening on (http://127\.0\.0\.1:\d+))")))
-        << line;
-    base_ = m.size() > 1 ? m[1].str() : "";
-    return child;
+    return startServerProcess(QUORVEL_SERVER_BINARY, dataDir_, base_, moreSettings, limits);
   }
   std::uint16_t port() const {
     return static_cast<std::uint16_t>(std::stoi(base_.substr(base_.rfind(':') + 1)));
@@ -131,22 +48,22 @@ class ServerProcess : public ::testing::Test {
 
 TEST_F(ServerProcess, HelpVersionAndBadArguments) {
   {
-    ChildServer child({"--version"});
+    ChildServer child(QUORVEL_SERVER_BINARY, {"--version"});
     EXPECT_EQ(child.firstLine(), "quorvel-server " QUORVEL_VERSION);
     EXPECT_EQ(child.wait(), 0);
   }
   {
-    ChildServer child({"--help"});
+    ChildServer child(QUORVEL_SERVER_BINARY, {"--help"});
     EXPECT_NE(child.firstLine().find("usage: quorvel-server --port P --data-dir DIR"),
               std::string::npos);
     EXPECT_EQ(child.wait(), 0);
   }
   {
-    ChildServer child({"--port", "0"});
+    ChildServer child(QUORVEL_SERVER_BINARY, {"--port", "0"});
     EXPECT_EQ(child.wait(), 2);
   }
   {
-    ChildServer child({"--port", "70000", "--data-dir", "/tmp/x"});
+    ChildServer child(QUORVEL_SERVER_BINARY, {"--port", "70000", "--data-dir", "/tmp/x"});
     EXPECT_EQ(child.wait(), 2);
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/io/protected_file.h"
 #include "engine/sys/dialogs.h"
 #include "engine/testing/online_test_support.h"
+#include "game/profile/popup_settings.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
 #include "game/match/match_autoplay.h"
@@ -101,8 +102,18 @@ class StartUpTest : public qv::testing::OnlineTest {
       });
       return shown != nullptr;
     }));
-    client.game->script().tap(shown->x, shown->button_y);
+    const bool asks = dynamic_cast<Popup_ask*>(shown) != nullptr;
+    client.game->script().tap(asks ? shown->x + 100 : shown->x, shown->button_y);
     client.game->stepFrames(2);
+  }
+
+  // A fresh profile opens the age setting by itself; it and its confirmation are answered here.
+  void passTheAgeSetting(TestClient& client) {
+    ASSERT_TRUE(stepUntil([&] { return client.game->world().exists<Popup_Settings>(); }));
+    confirmPopup(client);
+    ASSERT_TRUE(stepUntil([&] { return client.game->world().exists<Popup_Settings_confimation>(); }));
+    confirmPopup(client);
+    ASSERT_TRUE(stepUntil([&] { return !Popup_isOnIn(client); }));
   }
 
   // The language pop-up opens by itself on the first main menu; it is answered here.
@@ -125,6 +136,7 @@ class StartUpTest : public qv::testing::OnlineTest {
   // Takes a fresh player through the first run to the main menu.
   void firstRun(TestClient& client) {
     ASSERT_TRUE(reaches(client, screens::kFirstTimeOpen));
+    passTheAgeSetting(client);
     tapEntity<init_OK>(client);
     ASSERT_TRUE(reaches(client, screens::kMainMenu));
     passTheLanguageOffer(client);
@@ -143,6 +155,7 @@ TEST_F(StartUpTest, AFirstStartPassesTheFirstRunAndTheNextGoesStraightToTheMenu)
   ASSERT_TRUE(reaches(first, screens::kFirstTimeOpenLoading));
   ASSERT_TRUE(reaches(first, screens::kFirstTimeOpen));
   EXPECT_FALSE(first.uid().empty());
+  passTheAgeSetting(first);
   tapEntity<init_OK>(first);
   ASSERT_TRUE(stepUntil([&] { return first.game->world().exists<Popup_wait>(); }));
   ASSERT_TRUE(reaches(first, screens::kMainMenu));
@@ -169,11 +182,15 @@ TEST_F(StartUpTest, AFirstStartPassesTheFirstRunAndTheNextGoesStraightToTheMenu)
 TEST_F(StartUpTest, TheOkWaitPublishesAMissingRecordAgainAndEnds) {
   TestClient& client = startClient();
   ASSERT_TRUE(reaches(client, screens::kFirstTimeOpen));
-  const AsyncEvent published = replyTo(client, client.db().write(client.db().mainInstance(), client.record(), json{{"nickname", "Gone"}}));
+  const AsyncEvent published = replyTo(client, client.db().update(client.db().mainInstance(), client.record(), json{{"nickname", "Gone"}}));
   ASSERT_EQ(published.status, AsyncStatus::Completed);
-  const AsyncEvent removed = replyTo(client, client.db().remove(client.db().mainInstance(), client.record()));
-  ASSERT_EQ(removed.status, AsyncStatus::Completed);
+  // The record holds the country the room service wrote, which the player may not delete: the
+  // operator takes the whole record away.
+  stepUntil([&] { return client.game->files().exists("GeoFile.dat"); });
+  auto removed = server_->operatorWrite("main", client.record(), "null");
+  ASSERT_TRUE(removed) << removed.error();
 
+  passTheAgeSetting(client);
   tapEntity<init_OK>(client);
   ASSERT_TRUE(stepUntil([&] { return client.game->world().exists<Popup_wait>(); }));
   // A second press while the wait is open does nothing more.

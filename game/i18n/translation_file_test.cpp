@@ -66,11 +66,13 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked",
       // The main menu's row labels.
       "menu_credits", "menu_social",
+      // The profile section's age and contact pop-ups.
+      "Your Age?", "Email Contact",
       // The Online screen: the create pop-up's lines and errors, the list's captions, the code box.
       "Error", "Try Create Match Again", "Not Ready, Wait a moment", "online_config_draw_line",
       "online_config_block_line", "online_config_fives_line", "online_public_rooms", "online_results_of",
       "online_no_rooms", "online_no_match", "online_code_hint"};
-  ASSERT_EQ(keys.size(), 69u);
+  ASSERT_EQ(keys.size(), 71u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

@@ -29,15 +29,19 @@ struct Page {
   bool fonts = false;
   int extra = -1;  // index into GalleryExtras
   int frames = kGalleryPageFrames;
+  bool playable = false;
 };
 
 class GalleryBook : public Entity {
  public:
+  static constexpr int kBackDepth = 100000;
+
   void create() override {
     Canvas& canvas = game().canvas();
     labelFont_ = canvas.findFont("Font_small");
     titleFont_ = canvas.findFont("Font_big");
     background_ = canvas.findSprite("Spr_background");
+    depth = kBackDepth;
     GalleryArea area;
     area.labelFont = labelFont_;
     for (art::ArtGroup group : {art::ArtGroup::Table, art::ArtGroup::Signs, art::ArtGroup::Panels,
@@ -47,22 +51,27 @@ class GalleryBook : public Entity {
     pages_.push_back({"Fonts and flags", {}, true, -1});
     const auto& extras = game().service<GalleryExtras>().pages;
     for (std::size_t i = 0; i < extras.size(); ++i)
-      pages_.push_back({extras[i].title, {}, false, static_cast<int>(i), std::max(1, extras[i].frames)});
+      pages_.push_back({extras[i].title, {}, false, static_cast<int>(i), std::max(1, extras[i].frames), extras[i].playable});
     for (const char* code : kFlagSamples) flags_.push_back({code, Art_flag(game(), code)});
   }
 
   void screenStart() override { enterPage(); }
 
   void step() override {
-    bool tapped = game().input().pointer().pressed;
+    bool tapped = game().input().pointer().pressed && !pages_[index_].playable;
     if (++shownFrames_ >= pages_[index_].frames || tapped) turn();
   }
 
   void destroyed() override { leavePage(); }
 
-  void drawGui(Canvas& canvas) override {
+  // The backdrop is in the room, behind everything, so that pages which place room entities
+  // (the profile section) show them over it.
+  void draw(Canvas& canvas) override {
     if (background_ != kNoSprite) canvas.drawSpriteStretched(background_, 0, 0, 0, kWidth, kHeight);
     canvas.fillRect(0, 0, kWidth, kHeight, colours::black, 0.25);
+  }
+
+  void drawGui(Canvas& canvas) override {
     const Page& page = pages_[index_];
     text(canvas, titleFont_, kWidth / 2.0, 40, page.title, HAlign::Center, 1.0);
     text(canvas, labelFont_, kWidth - 20, 90,

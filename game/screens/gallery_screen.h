@@ -23,6 +23,8 @@ struct GalleryExtraPage {
   std::function<void(Game&)> enter;
   std::function<void(Game&)> leave;
   int frames = kGalleryPageFrames;
+  // A page to play on: taps go to what it shows, and the page turns only when its time is up.
+  bool playable = false;
 };
 void Gallery_addPage(Game& game, GalleryExtraPage page);
 

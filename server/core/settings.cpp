@@ -65,6 +65,7 @@ Result<Settings> parseSettings(const std::string& text) {
   for (const Status& field :
        {readText(obj, "score_secret", s.scoreSecret),
         readText(obj, "default_country", s.defaultCountry),
+        readText(obj, "geoip_database", s.geoipDatabase),
         readText(obj, "public_url", s.publicUrl), readText(obj, "api_key", s.apiKey),
         readNumber(obj, "requests_per_second", s.requestsPerSecond, 0.1, 1e6),
         readNumber(obj, "request_burst", s.requestBurst, 1, 1e7),

@@ -14,6 +14,7 @@ namespace qv::server {
 struct Settings {
   std::string scoreSecret;                    // "score_secret": 16 printable ASCII characters
   std::string defaultCountry = "US";          // "default_country"
+  std::string geoipDatabase;                  // "geoip_database": a MaxMind-format file
   std::string publicUrl;                      // "public_url": base address clients reach
   std::string apiKey;                         // "api_key": when set, sign-in calls must carry it
   double requestsPerSecond = 50;              // "requests_per_second": per token (or address)

@@ -13,7 +13,7 @@ TEST(Settings, KeysOverTheDefaults) {
   const auto parsed = parseSettings(
       R"({"score_secret":"abcdefghijklmnop","default_country":"FR","public_url":"http://h:1/",)"
       R"("requests_per_second":5,"max_streams_per_user":3,"max_connections_per_address":2,)"
-      R"("idle_timeout_seconds":7})");
+      R"("idle_timeout_seconds":7,"geoip_database":"/var/lib/geo/country.mmdb"})");
   ASSERT_TRUE(parsed) << parsed.error();
   const Settings& s = *parsed;
   EXPECT_EQ(s.scoreSecret, "abcdefghijklmnop");
@@ -23,6 +23,7 @@ TEST(Settings, KeysOverTheDefaults) {
   EXPECT_EQ(s.maxStreamsPerUser, 3u);
   EXPECT_EQ(s.maxConnectionsPerAddress, 2u);
   EXPECT_EQ(s.idleTimeoutSeconds, 7u);
+  EXPECT_EQ(s.geoipDatabase, "/var/lib/geo/country.mmdb");
   EXPECT_EQ(s.ioThreads, 1u);
 }
 

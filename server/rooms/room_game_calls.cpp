@@ -124,7 +124,7 @@ void RoomService::geoLocation(Call& call) {
   if (known && known->is_string() && !known->get<std::string>().empty()) {
     country = known->get<std::string>();
   } else {
-    country = settings_.defaultCountry;
+    country = countries_.countryFor(call.remoteAddress);
     db_.apply(Instance::Main, at, {{at, country}}, false);
   }
   writer_.whenDurable([exchange = call.exchange, country] {

@@ -63,9 +63,10 @@ std::optional<std::vector<std::string>> distinctTexts(const Json& list) {
 RoomService::RoomService(RoomTable& rooms, RealtimeDatabase& db, Accounts& accounts,
                          DurableWriter& writer, RequestGate& gate,
                          std::shared_ptr<const Clock> clock, const Settings& settings,
-                         std::string gamesUrl)
+                         const CountryFinder& countries, std::string gamesUrl)
     : rooms_(rooms), db_(db), accounts_(accounts), writer_(writer), gate_(gate),
-      clock_(std::move(clock)), settings_(settings), gamesUrl_(std::move(gamesUrl)) {
+      clock_(std::move(clock)), settings_(settings), countries_(countries),
+      gamesUrl_(std::move(gamesUrl)) {
   functions_ = {{"onlineRoom_create", &RoomService::create},
                 {"onlineRoom_search", &RoomService::search},
                 {"onlineRoom_viewer", &RoomService::viewer},
@@ -105,14 +106,25 @@ void RoomService::handle(const Request& request, std::shared_ptr<Exchange> excha
   if (!caller) return refuse(call, 401, "Permission denied");
   call.caller = *caller;
   call.now = clock_->nowMs();
+  call.remoteAddress = request.remoteAddress;
   (this->*fn->second)(call);
 }
 
-void RoomService::ok(Call& call, Json reply) {
+Response RoomService::okResponse(const Call& call, Json reply) const {
   if (!call.event.empty()) reply["event"] = call.event;
-  writer_.whenDurable([exchange = call.exchange, r = Response::json(200, reply)]() mutable {
+  return Response::json(200, reply);
+}
+
+void RoomService::ok(Call& call, Json reply) {
+  writer_.whenDurable([exchange = call.exchange, r = okResponse(call, std::move(reply))]() mutable {
     exchange->reply(std::move(r));
   });
+}
+
+void RoomService::okOnceSettled(Call& call, const std::string& roomId, Json reply) {
+  // Most polls change nothing durable: they need not wait for other rooms' writes.
+  if (rooms_.unsettled(roomId)) return ok(call, std::move(reply));
+  call.exchange->reply(okResponse(call, std::move(reply)));
 }
 
 void RoomService::refuse(Call& call, unsigned status, const std::string& error) {
@@ -261,10 +273,15 @@ void RoomService::viewer(Call& call) {
     sweepRoom(*room);
     room = rooms_.find(*id);
   }
-  if (!room) return ok(call, {{"roomID", *id}, {"error", "not_exists"}});
-  room->touch(call.caller.uid, call.now);
-  rooms_.save(*room);
-  ok(call, {{"roomID", room->id}, {"onlineRoom", room->record()}});
+  if (!room) return okOnceSettled(call, *id, {{"roomID", *id}, {"error", "not_exists"}});
+  if (room->hasViewer(call.caller.uid)) {
+    room->touch(call.caller.uid, call.now);
+    rooms_.savePollTimes(*room, call.now);
+  } else {
+    room->touch(call.caller.uid, call.now);
+    rooms_.save(*room);
+  }
+  okOnceSettled(call, room->id, {{"roomID", room->id}, {"onlineRoom", room->record()}});
 }
 
 void RoomService::startRequest(Call& call) {

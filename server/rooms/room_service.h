@@ -3,6 +3,7 @@
 #include "server/auth/accounts.h"
 #include "server/core/clock.h"
 #include "server/core/settings.h"
+#include "server/geo/country_finder.h"
 #include "server/http/request_gate.h"
 #include "server/http/service.h"
 #include "server/rooms/room_table.h"
@@ -24,7 +25,7 @@ class RoomService final : public Service {
 
   RoomService(RoomTable& rooms, RealtimeDatabase& db, Accounts& accounts, DurableWriter& writer,
               RequestGate& gate, std::shared_ptr<const Clock> clock, const Settings& settings,
-              std::string gamesUrl);
+              const CountryFinder& countries, std::string gamesUrl);
 
   void handle(const Request& request, std::shared_ptr<Exchange> exchange) override;
   // Viewer expiry, removal of empty rooms and of abandoned game nodes.
@@ -37,6 +38,7 @@ class RoomService final : public Service {
     Identity caller;
     std::shared_ptr<Exchange> exchange;
     std::int64_t now = 0;
+    std::string remoteAddress;
   };
   using Function = void (RoomService::*)(Call&);
 
@@ -73,7 +75,11 @@ class RoomService final : public Service {
   bool mayRemove(const Room& room) const;
   void sweepRoom(Room& room);
 
+  Response okResponse(const Call& call, Json reply) const;
+  // Answers once every write so far is durable.
   void ok(Call& call, Json reply = Json::object());
+  // Answers at once when room `roomId` has no change in flight, else as ok() does.
+  void okOnceSettled(Call& call, const std::string& roomId, Json reply);
   void refuse(Call& call, unsigned status, const std::string& error);
 
   RoomTable& rooms_;
@@ -83,6 +89,7 @@ class RoomService final : public Service {
   RequestGate& gate_;
   std::shared_ptr<const Clock> clock_;
   const Settings& settings_;
+  const CountryFinder& countries_;
   std::string gamesUrl_;
   std::map<std::string, Function> functions_;
   std::int64_t lastGameSweepMs_ = 0;

@@ -1,3 +1,5 @@
+#include "server/rooms/room_table.h"
+#include "server/testing/mmdb_writer.h"
 #include "server/testing/server_fixture.h"
 
 #include <regex>
@@ -210,6 +212,29 @@ TEST_F(RoomCycle, RoomsSurviveARestart) {
   EXPECT_EQ(record["viewers"].size(), 2u);
 }
 
+// Polls that only refresh a viewer's time are not each written, but the times kept are never
+// so old that a restart drops viewers who kept polling.
+TEST_F(RoomCycle, ViewersWhoKeptPollingStayThroughARestart) {
+  const TestUser a = signUp(), b = signUp();
+  const std::string id = create(a, "Kept", 0);
+  poll(id, b);
+  for (int i = 0; i < 15; ++i) {
+    advance(1000);
+    poll(id, a);
+    poll(id, b);
+  }
+  const std::int64_t lastPoll = kStartMs + 15'000;
+  stopServer();
+  startServer();
+  advance(Room::kViewerTimeoutMs - RoomTable::kPollTimeSaveMs);
+  housekeep();
+  const auto r = call("onlineRoom_viewer", a, {{"roomID", id}});
+  const Json record = r.json()["onlineRoom"];
+  ASSERT_TRUE(record["viewers"].contains(b.uid)) << r.body;
+  EXPECT_GE(record["viewers"][b.uid].get<std::int64_t>(), lastPoll - RoomTable::kPollTimeSaveMs);
+  EXPECT_EQ(record["admin"]["uid"], a.uid);
+}
+
 TEST_F(RoomCycle, ServerTimestampAndCountry) {
   const TestUser a = signUp();
   const auto time = call("server_timestamp", a);
@@ -223,6 +248,22 @@ TEST_F(RoomCycle, ServerTimestampAndCountry) {
   startServer();
   EXPECT_EQ(call("geoLocation_set", a).body, "US") << "a stored country is kept";
   EXPECT_EQ(call("geoLocation_set", signUp()).body, "ES");
+}
+
+TEST_F(RoomCycle, ALoopbackCallerGetsTheDefaultCountryWhateverTheDatabaseSays) {
+  MmdbWriter places;
+  places.add("127.0.0.0/8", "DE");
+  places.add("::/0", "DE");
+  places.writeTo(dataDir_ / "country.mmdb");
+  stopServer();
+  settings_.geoipDatabase = (dataDir_ / "country.mmdb").string();
+  settings_.defaultCountry = "ES";
+  startServer();
+  const TestUser a = signUp();
+  const auto country = call("geoLocation_set", a);
+  EXPECT_EQ(country.status, 200);
+  EXPECT_EQ(country.body, "ES");
+  EXPECT_EQ(db("GET", "main", "Users/" + a.uid + "/country", a.idToken).json(), "ES");
 }
 
 }  // namespace

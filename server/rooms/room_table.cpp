@@ -4,6 +4,8 @@
 #include "server/core/log.h"
 #include "server/core/random.h"
 
+#include <algorithm>
+
 namespace qv::server {
 
 Status RoomTable::createSchema(Sqlite& db) {
@@ -28,8 +30,22 @@ Room* RoomTable::find(const std::string& id) {
 }
 
 void RoomTable::save(const Room& room) {
+  write(room);
+  noteChange(room.id);
+}
+
+void RoomTable::savePollTimes(const Room& room, std::int64_t nowMs) {
+  const auto saved = pollTimesSavedMs_.find(room.id);
+  if (saved != pollTimesSavedMs_.end() && nowMs - saved->second < kPollTimeSaveMs) return;
+  write(room);
+}
+
+void RoomTable::write(const Room& room) {
   Room& kept = rooms_[room.id];
   if (&kept != &room) kept = room;
+  std::int64_t newestPoll = 0;
+  for (const auto& v : room.viewers) newestPoll = std::max(newestPoll, v.lastPollMs);
+  pollTimesSavedMs_[room.id] = newestPoll;
   writer_.write([id = room.id, state = toText(room.toStored())](Sqlite& db) {
     return db.prepare("INSERT OR REPLACE INTO room (id, state) VALUES (?1, ?2)")
         .bind(1, id)
@@ -40,10 +56,23 @@ void RoomTable::save(const Room& room) {
 
 void RoomTable::remove(const std::string& id) {
   rooms_.erase(id);
+  pollTimesSavedMs_.erase(id);
   writer_.write([id](Sqlite& db) {
     return db.prepare("DELETE FROM room WHERE id = ?1").bind(1, id).run();
   });
+  noteChange(id);
 }
+
+void RoomTable::noteChange(const std::string& id) {
+  lastChange_[id] = ++changes_;
+  // A later change of the room keeps it unsettled until that one is durable in turn.
+  writer_.whenDurable([this, id, change = changes_] {
+    const auto it = lastChange_.find(id);
+    if (it != lastChange_.end() && it->second == change) lastChange_.erase(it);
+  });
+}
+
+bool RoomTable::unsettled(const std::string& id) const { return lastChange_.count(id) > 0; }
 
 Result<std::string> newRoomId(const std::function<bool(const std::string&)>& taken) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -3,15 +3,21 @@
 #include "server/rooms/room.h"
 #include "server/sqlite/durable_writer.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace qv::server {
 
 // The live rooms, kept durable as one row per room. Used on the data strand.
 class RoomTable {
  public:
+  // How old the poll times kept on disk may grow while viewers only poll: after a restart a
+  // viewer then still has most of its timeout to poll again.
+  static constexpr std::int64_t kPollTimeSaveMs = 4'000;
+
   explicit RoomTable(DurableWriter& writer) : writer_(writer) {}
 
   static Status createSchema(Sqlite& db);
@@ -20,15 +26,29 @@ class RoomTable {
 
   Room* find(const std::string& id);
   bool contains(const std::string& id) const { return rooms_.count(id) > 0; }
-  // Stores a room as it is now (new or changed).
+  // Stores a room as it is now (new or changed). Until the write is durable the room counts
+  // as unsettled.
   void save(const Room& room);
+  // For a room whose only change is that viewers polled: stores it once its newest poll time on
+  // disk is kPollTimeSaveMs old, and leaves it settled, since no reply rests on those times.
+  void savePollTimes(const Room& room, std::int64_t nowMs);
   void remove(const std::string& id);
+  // True while a change or the removal of room `id` is not yet durable: a reply that shows the
+  // room must then wait for the writer.
+  bool unsettled(const std::string& id) const;
 
   std::map<std::string, Room>& all() { return rooms_; }
 
  private:
+  void write(const Room& room);
+  // Counts `id` as unsettled until this change of it is durable.
+  void noteChange(const std::string& id);
+
   DurableWriter& writer_;
   std::map<std::string, Room> rooms_;
+  std::uint64_t changes_ = 0;
+  std::unordered_map<std::string, std::uint64_t> lastChange_;  // room -> its change in flight
+  std::unordered_map<std::string, std::int64_t> pollTimesSavedMs_;
 };
 
 // A fresh room id: 5 upper-case letters or digits for which `taken` is false.

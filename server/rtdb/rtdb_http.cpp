@@ -3,8 +3,8 @@
 #include "engine/net/json_reader.h"
 #include "server/http/internal_error.h"
 #include "server/rtdb/access_rules.h"
-#include "server/rtdb/server_values.h"
 #include "server/rtdb/user_quota.h"
+#include "server/rtdb/write_value.h"
 
 #include <algorithm>
 
@@ -114,17 +114,6 @@ std::optional<Json> RtdbHttp::writeBody(Call& call) {
   return body;
 }
 
-Result<Json> RtdbHttp::prepareValue(Json value, const DbPath& at, Instance instance) const {
-  if (at.byteLength() > kMaxDbPathBytes) return failure("Invalid path: longer than 768 bytes");
-  const Status resolved =
-      resolveServerValues(value, db_.tree(instance).valueAt(at), clock_->nowMs());
-  if (!resolved) return failure("Invalid data: " + resolved.error());
-  if (Status valid = checkWireValue(value, at.size()); !valid) {
-    return failure("Invalid data: " + valid.error());
-  }
-  return toStoredForm(value);
-}
-
 bool RtdbHttp::admitWrites(Call& call, const std::vector<RealtimeDatabase::Write>& writes) {
   const AccessRules rules(db_);
   const std::int64_t now = clock_->nowMs();
@@ -146,7 +135,8 @@ bool RtdbHttp::admitWrites(Call& call, const std::vector<RealtimeDatabase::Write
 void RtdbHttp::put(Call& call, const DbPath& at, bool answerName) {
   auto body = writeBody(call);
   if (!body) return;
-  Result<Json> stored = prepareValue(std::move(*body), at, call.instance);
+  Result<Json> stored =
+      prepareWrite(db_.tree(call.instance), std::move(*body), at, clock_->nowMs());
   if (!stored) return call.exchange->reply(Response::error(400, stored.error()));
   const Json echo = answerName ? Json{{"name", at[at.size() - 1]}} : toWireForm(*stored);
   std::vector<RealtimeDatabase::Write> writes;
@@ -173,7 +163,8 @@ void RtdbHttp::patch(Call& call) {
     if (at.size() > kMaxDbDepth) {
       return call.exchange->reply(Response::error(400, "Invalid path: deeper than 32 levels"));
     }
-    Result<Json> stored = prepareValue(std::move(value), at, call.instance);
+    Result<Json> stored =
+        prepareWrite(db_.tree(call.instance), std::move(value), at, clock_->nowMs());
     if (!stored) return call.exchange->reply(Response::error(400, stored.error()));
     echo[key] = toWireForm(*stored);
     paths.push_back(at);

@@ -42,8 +42,6 @@ class RtdbHttp final : public Service {
   void remove(Call& call);
   // Parses a write body; answers the error itself and returns nullopt when it is refused.
   std::optional<Json> writeBody(Call& call);
-  // The stored form of `value` written at `at`, or the reason it is refused.
-  Result<Json> prepareValue(Json value, const DbPath& at, Instance instance) const;
   // Checks the caller may make every one of `writes` and stays within its quota; answers the
   // refusal itself and returns false otherwise.
   bool admitWrites(Call& call, const std::vector<RealtimeDatabase::Write>& writes);

@@ -5,6 +5,10 @@
 namespace qv::server {
 namespace {
 
+std::size_t slot(ScorePeriod period) { return static_cast<std::size_t>(period); }
+
+constexpr ScorePeriod kPeriods[] = {ScorePeriod::Week, ScorePeriod::Month, ScorePeriod::Total};
+
 void saveUser(DurableWriter& writer, const ScoreUser& u) {
   writer.write([u](Sqlite& db) {
     return db.prepare(
@@ -79,10 +83,14 @@ const ScoreUser* ScoreBoard::login(const ScoreUser& fields) {
   const ScoreUser before = u;
   u = fields;
   u.userId = found->second;
+  if (before.userId == u.userId && before.userCity != u.userCity) {
+    moveCity(u.userId, before.userCity, u.userCity);
+  }
   if (before.userId != u.userId || before.googleId != u.googleId ||
       before.userName != u.userName || before.userCity != u.userCity ||
       before.userPhotoUrl != u.userPhotoUrl || before.ownerUid != u.ownerUid) {
     saveUser(writer_, u);
+    noteChange();
   }
   return &u;
 }
@@ -101,42 +109,110 @@ void ScoreBoard::addPoints(std::int64_t userId, std::int64_t points, std::int64_
         .bind(3, atMs)
         .run();
   });
+  noteChange();
+}
+
+void ScoreBoard::noteChange() {
+  ++changesInFlight_;
+  writer_.whenDurable([this] { --changesInFlight_; });
 }
 
 void ScoreBoard::count(std::int64_t userId, std::int64_t points, std::int64_t atMs) {
-  for (ScorePeriod p : {ScorePeriod::Week, ScorePeriod::Month, ScorePeriod::Total}) {
-    Total& t = totals_[scorePeriodKey(p, atMs)][userId];
+  const ScoreUser* u = user(userId);
+  for (ScorePeriod p : kPeriods) {
+    const std::string key = scorePeriodKey(p, atMs);
+    Total& t = totals_[key][userId];
+    const ScoreStanding before{t.points, t.reachedMs, userId};
     t.points += points;
     t.reachedMs = std::max(t.reachedMs, atMs);
+    LiveRanking& ranked = live_[slot(p)];
+    if (!u || ranked.key != key) continue;
+    const ScoreStanding after{t.points, t.reachedMs, userId};
+    for (ScoreRankIndex* index : {&ranked.world, &ranked.byCity[u->userCity]}) {
+      if (before.points > 0) index->erase(before);
+      if (after.points > 0) index->insert(after);
+    }
   }
+}
+
+void ScoreBoard::moveCity(std::int64_t userId, const std::string& from, const std::string& to) {
+  for (LiveRanking& ranked : live_) {
+    if (ranked.key.empty()) continue;
+    const auto period = totals_.find(ranked.key);
+    if (period == totals_.end()) continue;
+    const auto t = period->second.find(userId);
+    if (t == period->second.end() || t->second.points <= 0) continue;
+    const ScoreStanding s{t->second.points, t->second.reachedMs, userId};
+    ranked.byCity[from].erase(s);
+    ranked.byCity[to].insert(s);
+  }
+}
+
+const ScoreBoard::LiveRanking& ScoreBoard::live(ScorePeriod period, std::int64_t nowMs) const {
+  LiveRanking& ranked = live_[slot(period)];
+  const std::string key = scorePeriodKey(period, nowMs);
+  if (ranked.key == key) return ranked;
+  ranked = LiveRanking{key, {}, {}};
+  const auto it = totals_.find(key);
+  if (it == totals_.end()) return ranked;
+  for (const auto& [userId, total] : it->second) {
+    const ScoreUser* u = user(userId);
+    if (!u || total.points <= 0) continue;
+    const ScoreStanding s{total.points, total.reachedMs, userId};
+    ranked.world.insert(s);
+    ranked.byCity[u->userCity].insert(s);
+  }
+  return ranked;
+}
+
+const ScoreRankIndex* ScoreBoard::index(ScorePeriod period, const std::string& city,
+                                        std::int64_t nowMs) const {
+  const LiveRanking& ranked = live(period, nowMs);
+  if (city.empty()) return &ranked.world;
+  const auto it = ranked.byCity.find(city);
+  return it == ranked.byCity.end() ? nullptr : &it->second;
+}
+
+std::vector<ScoreBoard::Row> ScoreBoard::rowsFrom(const ScoreRankIndex& index, std::int64_t first,
+                                                  std::size_t count) const {
+  std::vector<Row> rows;
+  std::int64_t place = first;
+  for (const ScoreStanding& s : index.from(first, count)) {
+    rows.push_back({user(s.userId), s.points, place++});
+  }
+  return rows;
 }
 
 std::vector<ScoreBoard::Row> ScoreBoard::ranking(ScorePeriod period, const std::string& city,
                                                  std::int64_t nowMs) const {
-  struct Entry {
-    const ScoreUser* user;
-    Total total;
-  };
-  std::vector<Entry> entries;
-  const auto it = totals_.find(scorePeriodKey(period, nowMs));
-  if (it != totals_.end()) {
-    for (const auto& [userId, total] : it->second) {
-      const ScoreUser* u = user(userId);
-      if (!u || total.points <= 0 || (!city.empty() && u->userCity != city)) continue;
-      entries.push_back({u, total});
+  const ScoreRankIndex* ranked = index(period, city, nowMs);
+  return ranked ? rowsFrom(*ranked, 1, ranked->size()) : std::vector<Row>{};
+}
+
+ScoreBoard::Standing ScoreBoard::standing(ScorePeriod period, const std::string& city,
+                                          std::int64_t nowMs, std::int64_t userId,
+                                          std::int64_t top, std::int64_t around) const {
+  Standing out;
+  const ScoreRankIndex* ranked = index(period, city, nowMs);
+  if (!ranked) return out;
+  const auto totals = totals_.find(scorePeriodKey(period, nowMs));
+  if (totals != totals_.end()) {
+    const auto mine = totals->second.find(userId);
+    if (mine != totals->second.end()) {
+      out.place = ranked->placeOf({mine->second.points, mine->second.reachedMs, userId});
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.total.points != b.total.points) return a.total.points > b.total.points;
-    if (a.total.reachedMs != b.total.reachedMs) return a.total.reachedMs < b.total.reachedMs;
-    return a.user->userId < b.user->userId;
-  });
-  std::vector<Row> rows;
-  rows.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    rows.push_back({entries[i].user, entries[i].total.points, static_cast<std::int64_t>(i + 1)});
+  out.rows = rowsFrom(*ranked, 1, static_cast<std::size_t>(top));
+  if (out.place == 0) return out;
+  // The caller's neighbours, less those already among the top rows.
+  const std::int64_t first = std::max(out.place - around, top + 1);
+  const std::int64_t last = out.place + around;
+  if (last >= first) {
+    for (Row& row : rowsFrom(*ranked, first, static_cast<std::size_t>(last - first + 1))) {
+      out.rows.push_back(row);
+    }
   }
-  return rows;
+  return out;
 }
 
 }  // namespace qv::server

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "server/scores/score_periods.h"
+#include "server/scores/score_rank_index.h"
 #include "server/sqlite/durable_writer.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -51,18 +53,49 @@ class ScoreBoard {
   // first; equal points are ordered by who reached them first.
   std::vector<Row> ranking(ScorePeriod period, const std::string& city, std::int64_t nowMs) const;
 
+  struct Standing {
+    std::int64_t place = 0;  // of `userId`; 0 when it has no points in the ranking
+    std::vector<Row> rows;   // in place order
+  };
+  // The rows of that ranking at places 1 to `top` and within `around` places of `userId`.
+  Standing standing(ScorePeriod period, const std::string& city, std::int64_t nowMs,
+                    std::int64_t userId, std::int64_t top, std::int64_t around) const;
+  // True while a login or an addition of points is not yet durable: a ranking shown then must
+  // wait for the writer.
+  bool unsettled() const { return changesInFlight_ > 0; }
+
  private:
   struct Total {
     std::int64_t points = 0;
     std::int64_t reachedMs = 0;
   };
+  // The rankings of one period, kept ordered as points come in.
+  struct LiveRanking {
+    std::string key;  // the period's key; "" until first asked for
+    ScoreRankIndex world;
+    std::unordered_map<std::string, ScoreRankIndex> byCity;
+  };
+
   void count(std::int64_t userId, std::int64_t points, std::int64_t atMs);
+  // Counts a change as in flight until it is durable.
+  void noteChange();
+  // The rankings of the period of `period` kind holding `nowMs`, built at their first request
+  // (so only the periods asked for now are kept ordered).
+  const LiveRanking& live(ScorePeriod period, std::int64_t nowMs) const;
+  const ScoreRankIndex* index(ScorePeriod period, const std::string& city,
+                              std::int64_t nowMs) const;
+  // Moves a player whose city changed to its new city's rankings.
+  void moveCity(std::int64_t userId, const std::string& from, const std::string& to);
+  std::vector<Row> rowsFrom(const ScoreRankIndex& index, std::int64_t first,
+                            std::size_t count) const;
 
   DurableWriter& writer_;
   std::map<std::int64_t, ScoreUser> users_;
   std::map<std::pair<std::int64_t, std::string>, std::int64_t> byDevice_;
   std::unordered_map<std::string, std::unordered_map<std::int64_t, Total>> totals_;
   std::int64_t nextUserId_ = 1;
+  std::int64_t changesInFlight_ = 0;
+  mutable std::array<LiveRanking, 3> live_;  // by ScorePeriod
 };
 
 }  // namespace qv::server

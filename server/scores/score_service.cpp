@@ -185,21 +185,17 @@ void ScoreService::getTopScore(const Json& body, const Identity& caller,
   if (!period || !city) return exchange->reply(failure(400, 2, "Bad ranking fields"));
   const ScoreUser* u = callersUser(body, caller, "Bad ranking fields", *exchange);
   if (!u) return;
-  const auto rows = board_.ranking(*period, *city, clock_->nowMs());
-  std::int64_t myPlace = 0;
-  for (const auto& row : rows) {
-    if (row.user->userId == u->userId) myPlace = row.place;
-  }
+  const auto standing = board_.standing(*period, *city, clock_->nowMs(), u->userId,
+                                        static_cast<std::int64_t>(kTopRows), kNeighbourPlaces);
   Json list = Json::array();
-  for (const auto& row : rows) {
-    const bool top = row.place <= static_cast<std::int64_t>(kTopRows);
-    const bool near = myPlace > 0 && row.place >= myPlace - kNeighbourPlaces &&
-                      row.place <= myPlace + kNeighbourPlaces;
-    if (top || near) list.push_back(rowJson(row));
-  }
+  for (const auto& row : standing.rows) list.push_back(rowJson(row));
   Json reply = status(1, "OK");
   reply["ratingDatas"] = std::move(list);
-  answer(std::move(exchange), std::move(reply));
+  // A ranking changes nothing; its uuid is remembered at once and written behind the reply (a
+  // crash in between could let that one read be replayed). It waits only to show points that
+  // are not yet durable.
+  if (board_.unsettled()) return answer(std::move(exchange), std::move(reply));
+  exchange->reply(Response::json(200, reply));
 }
 
 }  // namespace qv::server
