@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -109,6 +110,16 @@ class ScriptedRooms {
 
 class OnlineScreenTest : public qv::testing::OnlineTest {
  protected:
+  // The clients go first, so none of them is left with a call to a service that has gone.
+  void TearDown() override {
+    qv::testing::OnlineTest::TearDown();
+    scripted_.reset();
+  }
+  ScriptedRooms& scriptedRooms() {
+    if (!scripted_) scripted_ = std::make_unique<ScriptedRooms>();
+    return *scripted_;
+  }
+
   // A signed-in player whose profile names it `name`, on the Online screen with its list made.
   TestClient& player(const std::string& name, json settings = json::object()) {
     TestClient& c = addClient(name, "", std::move(settings));
@@ -244,6 +255,9 @@ class OnlineScreenTest : public qv::testing::OnlineTest {
   }
 
   static std::string roomsReply(const json& list) { return json{{"list", list}}.dump(); }
+
+ private:
+  std::unique_ptr<ScriptedRooms> scripted_;
 };
 
 TEST_F(OnlineScreenTest, APublicRoomIsFoundInAnotherPlayersListAndEnteredFromIt) {
@@ -308,7 +322,7 @@ TEST_F(OnlineScreenTest, ThePlayersChoiceGoesFourThreeTwoFourThreeAndTheDescript
 }
 
 TEST_F(OnlineScreenTest, AnEmptyListEmptiesTheShownOneAndAReplyWithoutAListKeepsIt) {
-  ScriptedRooms rooms;
+  ScriptedRooms& rooms = scriptedRooms();
   rooms.reply(roomsReply({{"AAAAA", {{"name", "Ann"}, {"viewers", {{"a", 1}}}, {"matchInitData", {{"rules", 2}, {"maxPlayers", 2}}}}},
                           // Made on the plain rooms menu: no match settings.
                           {"BBBBB", {{"name", "Bob"}, {"viewers", {{"b", 1}, {"c", 2}}}, {"matchInitData", json::object()}}}}));
@@ -331,7 +345,7 @@ TEST_F(OnlineScreenTest, AnEmptyListEmptiesTheShownOneAndAReplyWithoutAListKeeps
 }
 
 TEST_F(OnlineScreenTest, RefreshDuringASearchDoesNothingAndTheCountResumesAfterIt) {
-  ScriptedRooms rooms;
+  ScriptedRooms& rooms = scriptedRooms();
   TestClient& cid = player("Cid", {{"rooms_url", rooms.url()}});
   ASSERT_TRUE(stepUntil([&] { return rooms.calls("onlineRoom_search").size() == 1; }));
   const Dominoes_Online_refresh* refresh = find<Dominoes_Online_refresh>(cid);
@@ -353,7 +367,7 @@ TEST_F(OnlineScreenTest, RefreshDuringASearchDoesNothingAndTheCountResumesAfterI
 }
 
 TEST_F(OnlineScreenTest, ACodeTypedWhileASearchIsOutIsSearchedOnceThatOneIsBack) {
-  ScriptedRooms rooms;
+  ScriptedRooms& rooms = scriptedRooms();
   TestClient& cid = player("Cid", {{"rooms_url", rooms.url()}});
   ASSERT_TRUE(stepUntil([&] { return rooms.calls("onlineRoom_search").size() == 1; }));
   // The box opens only while the search button is unlocked: answer the first search, then hold
@@ -378,7 +392,7 @@ TEST_F(OnlineScreenTest, ACodeTypedWhileASearchIsOutIsSearchedOnceThatOneIsBack)
 }
 
 TEST_F(OnlineScreenTest, ACreateWithoutAnAnswerFor15SecondsClosesTheWaitAndSaysToTryAgain) {
-  ScriptedRooms rooms;
+  ScriptedRooms& rooms = scriptedRooms();
   TestClient& ann = player("Ann", {{"rooms_url", rooms.url()}});
   Dominoes_Online_create_popup_players* choices = openChoices(ann);
   ASSERT_NE(choices, nullptr);
@@ -433,15 +447,24 @@ TEST_F(OnlineScreenBlipTest, ACreateThatGotNoAnswerIsSentAgainAfterGrowingPauses
   TestClient& ann = player("Ann", throughRelay());
   relay_->refuseNew(true);
   relay_->cutAll();
+  // The creates that went out and got no answer (the list's searches fail alongside them).
+  const auto failedCreates = [&] {
+    int failed = 0;
+    for (const AsyncEvent& event : ann.log->events) {
+      const bool create = event.url.ends_with("onlineRoom_create");
+      if (event.kind == AsyncKind::Http && create && event.status != AsyncStatus::Completed) ++failed;
+    }
+    return failed;
+  };
   Dominoes_Online_create_popup_players* choices = openChoices(ann);
   ASSERT_NE(choices, nullptr);
   confirm(ann, *choices);
-  ASSERT_TRUE(stepUntil([&] { return relay_->refused() >= 1; }));
-  // 1 s, 2 s, 4 s, 8 s: four more tries at most within the 15 s, never a tight loop.
+  ASSERT_TRUE(stepUntil([&] { return failedCreates() >= 1; }));
+  // Sent again after 1 s, 2 s, 4 s and 8 s: four more tries at most within the 15 s, never a tight loop.
   stepFrames(Dominoes_Online_create::kGiveUpFrames - 40);
   EXPECT_NE(find<Popup_wait>(ann), nullptr);
-  EXPECT_GE(relay_->refused(), 3);
-  EXPECT_LE(relay_->refused(), 5);
+  EXPECT_GE(failedCreates(), 3);
+  EXPECT_LE(failedCreates(), 5);
   ASSERT_TRUE(stepUntil([&] { return find<Popup_ok>(ann) != nullptr; }));
   EXPECT_EQ(find<Popup_wait>(ann), nullptr);
 
