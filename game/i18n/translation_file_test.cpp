@@ -68,11 +68,14 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "menu_credits", "menu_social",
       // The profile section's age and contact pop-ups.
       "Your Age?", "Email Contact",
+      // The points client's delivery, ranking and day-check errors.
+      "points_error_title", "points_error_text", "leaderboard_error_text", "daily_error_title",
+      "daily_error_text",
       // The Online screen: the create pop-up's lines and errors, the list's captions, the code box.
       "Error", "Try Create Match Again", "Not Ready, Wait a moment", "online_config_draw_line",
       "online_config_block_line", "online_config_fives_line", "online_public_rooms", "online_results_of",
       "online_no_rooms", "online_no_match", "online_code_hint"};
-  ASSERT_EQ(keys.size(), 71u);
+  ASSERT_EQ(keys.size(), 76u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
