@@ -30,7 +30,7 @@ const char* const kOperatorUsage =
     "      writes JSON at PATH (through the running server when one holds DIR)\n"
     "  quorvel-server scores [--period WEEK|MONTH|TOTAL] [--country CC] [--limit N] --data-dir DIR\n"
     "      prints the ranking (default WEEK, worldwide) as a JSON array of rows, best first:\n"
-    "      the first N places (default 100, at most 10000); CC is two or three letters A-Z\n";
+    "      the first N places (default 100, at most 5000); CC is two or three letters A-Z\n";
 
 namespace {
 

@@ -13,9 +13,9 @@ namespace qv::server {
 // What the operator's "scores" command asks for: one ranking, best first.
 struct ScoresQuery {
   static constexpr std::size_t kDefaultLimit = 100;
-  // Enough for any look an operator takes, and a reply far below the operator socket's cap
-  // even with the longest names and photo addresses.
-  static constexpr std::size_t kMaxLimit = 10'000;
+  // Rows of the longest names and photo addresses, every byte a control character that JSON
+  // writes as six, come to some 7 KB: this many stay within the operator socket's reply cap.
+  static constexpr std::size_t kMaxLimit = 5'000;
 
   ScorePeriod period = ScorePeriod::Week;
   std::string country;  // "" for worldwide

@@ -217,9 +217,9 @@ TEST_F(ScoresCommand, MistakesGiveOneLineAndAnExitCode) {
       {"unknown period", {"--period", "YEAR"}, "WEEK, MONTH or TOTAL"},
       {"country in lower case", {"--country", "fr"}, "two or three letters A-Z"},
       {"country too long", {"--country", "FRAN"}, "two or three letters A-Z"},
-      {"limit of zero", {"--limit", "0"}, "from 1 to 10000"},
-      {"limit that is no number", {"--limit", "ten"}, "from 1 to 10000"},
-      {"limit past any number", {"--limit", "99999999999999999999999"}, "from 1 to 10000"},
+      {"limit of zero", {"--limit", "0"}, "from 1 to 5000"},
+      {"limit that is no number", {"--limit", "ten"}, "from 1 to 5000"},
+      {"limit past any number", {"--limit", "99999999999999999999999"}, "from 1 to 5000"},
       {"a PATH", {"Users"}, "takes no PATH"},
       {"an option of get", {"--instance", "main"}, "unknown option"},
   };
