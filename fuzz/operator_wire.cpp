@@ -16,6 +16,18 @@ using namespace qv::server;
 
 namespace {
 
+void checkScoresQuery(const OperatorRequest& request) {
+  const auto query = scoresQueryOf(request.args);
+  if (!query) {
+    FUZZ_CHECK(!query.error().empty(), "refused scores arguments give no reason");
+    return;
+  }
+  FUZZ_CHECK(query->limit >= 1 && query->limit <= ScoresQuery::kMaxLimit,
+             "accepted scores arguments have a limit out of bounds");
+  FUZZ_CHECK(query->country.empty() || isCountryCode(query->country),
+             "accepted scores arguments have a country that is no code");
+}
+
 void checkRequest(std::string_view line) {
   const auto request = parseOperatorRequest(line);
   if (!request) {
@@ -32,18 +44,6 @@ void checkRequest(std::string_view line) {
   FUZZ_CHECK(reread && reread->command == request->command && reread->args == request->args,
              "a request's line reads back as another request");
   checkScoresQuery(*request);
-}
-
-void checkScoresQuery(const OperatorRequest& request) {
-  const auto query = scoresQueryOf(request.args);
-  if (!query) {
-    FUZZ_CHECK(!query.error().empty(), "refused scores arguments give no reason");
-    return;
-  }
-  FUZZ_CHECK(query->limit >= 1 && query->limit <= ScoresQuery::kMaxLimit,
-             "accepted scores arguments have a limit out of bounds");
-  FUZZ_CHECK(query->country.empty() || isCountryCode(query->country),
-             "accepted scores arguments have a country that is no code");
 }
 
 void checkReply(std::string_view line) {
