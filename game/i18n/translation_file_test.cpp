@@ -67,8 +67,11 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       // The online screen until the rooms come, and the main menu's row labels.
       "online_rooms_coming", "menu_credits", "menu_social",
       // The profile section's age and contact pop-ups.
-      "Your Age?", "Email Contact"};
-  ASSERT_EQ(keys.size(), 61u);
+      "Your Age?", "Email Contact",
+      // The points client's delivery, ranking and day-check errors.
+      "points_error_title", "points_error_text", "leaderboard_error_text", "daily_error_title",
+      "daily_error_text"};
+  ASSERT_EQ(keys.size(), 66u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

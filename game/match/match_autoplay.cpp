@@ -15,6 +15,7 @@
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup_ask.h"
 #include "game/ui/popup_ok.h"
+#include "game/ui/popup_scroll.h"
 
 namespace qv::game {
 namespace {
@@ -23,6 +24,8 @@ namespace {
 std::optional<InputScript::Point> okButtonOf(const Popup_system& popup) {
   if (dynamic_cast<const Popup_ask*>(&popup)) return InputScript::Point{popup.x + 90, popup.button_y};
   if (dynamic_cast<const Popup_ok*>(&popup)) return InputScript::Point{popup.x, popup.button_y};
+  // The scroll pop-ups (the daily reward) keep their OK button on the button line too.
+  if (dynamic_cast<const popup_scroll*>(&popup)) return InputScript::Point{popup.x, popup.button_y};
   return std::nullopt;
 }
 

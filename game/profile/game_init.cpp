@@ -6,6 +6,7 @@
 #include "engine/core/game.h"
 #include "game/online/onlinerooms_token_listener.h"
 #include "game/profile/need_update.h"
+#include "game/ranking/online_points_controller.h"
 #include "game/profile/profile_file.h"
 #include "game/ui/screen_names.h"
 #include "game/vscpu/vscpu_start.h"
@@ -29,6 +30,7 @@ void Game_init_openStage(int rules, int stage) {
 void Game_init::create() {
   visible = false;
   OnlineRooms_TokenListener_ensure(game());
+  game().create<OnlinePoints_controller>(0, 0);
   setTimer(kGoTimer, 1);
 }
 
