@@ -5,7 +5,6 @@
 #include "engine/base/log.h"
 #include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
-#include "game/profile/profile_section_record.h"
 #include "game/profile/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/gui_coordinates.h"
@@ -52,7 +51,7 @@ void init_OK::ask() {
 
 void init_OK::timer(int slot) {
   if (slot != kAskAgainTimer) return;
-  ProfileSection_publish(game(), "nickname", Profile_nickname(game()));
+  Profile_publishNickname(game());
   ask();
 }
 

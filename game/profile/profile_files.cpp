@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/cloud/auth_client.h"
+#include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
 
@@ -114,6 +115,16 @@ bool Profile_storeCountry(Game& game, const std::string& code) {
 std::string Profile_recordPath(Game& game) {
   const std::string& uid = game.service<AuthClient>().userId();
   return uid.empty() ? "" : profile_files::kUsersNode + uid;
+}
+
+RequestId Profile_publishNickname(Game& game) {
+  const std::string record = Profile_recordPath(game);
+  if (record.empty()) {
+    logLine("profile", "the nickname cannot be published before the sign-in");
+    return kNoRequest;
+  }
+  DatabaseClient& db = game.service<DatabaseClient>();
+  return db.write(db.mainInstance(), record + "/nickname", Profile_nickname(game));
 }
 
 }  // namespace qv::game

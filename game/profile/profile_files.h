@@ -1,12 +1,13 @@
 #pragma once
 // The player profile's local files, their defaults and their readers, in one place for every
 // folder that reads them: the start-up and the first run, the profile section that writes them,
-// the table's seats and badges, and the lobby and leaderboard later.
+// the table's seats and badges, online play and the leaderboard.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/base/async_event.h"
 #include "engine/gfx/canvas.h"
 #include "engine/io/protected_file.h"
 
@@ -80,5 +81,8 @@ bool Profile_storeCountry(qv::Game& game, const std::string& code);
 
 // "Users/" + the user id: the player's public record; "" before the sign-in.
 std::string Profile_recordPath(qv::Game& game);
+// Writes the profile's nickname to the public record ("Users/<uid>/nickname"), which makes the
+// record when it is missing. kNoRequest (with a log line) before the sign-in.
+qv::RequestId Profile_publishNickname(qv::Game& game);
 
 }  // namespace qv::game
