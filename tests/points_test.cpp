@@ -11,6 +11,7 @@
 #include "game/ranking/daily_reward.h"
 #include "game/ranking/leaderboard_add_score.h"
 #include "game/match/match_autoplay.h"
+#include "game/ui/screen_names.h"
 #include "tests/match_test_support.h"
 #include "tests/points_test_support.h"
 
@@ -137,6 +138,22 @@ TEST_F(PointsTest, DayCheckOnTheServersDay) {
     }
     removeClient(p);
   }
+}
+
+// A player still making the profile meets the daily reward once the first run is over, not
+// over the age question.
+TEST_F(PointsTest, ARewardDueDuringTheFirstRunOpensWhenItEnds) {
+  ScriptedScores scores;
+  TestClient& p = player("firstrun", "Dia", "ES", {{"scores_url", scores.url()}}, true);
+  for (const char* name : {screens::kFirstTimeOpen, screens::kMainMenu}) {
+    if (!p.game->hasScreen(name)) p.game->addScreen({name, 720, 1280, {}});
+  }
+  p.game->gotoScreen(screens::kFirstTimeOpen);
+  ASSERT_TRUE(stepUntil([&] { return numberIn(p, OnlinePoints_controller::kLastDayFile, "day").has_value(); }));
+  stepFrames(60);
+  EXPECT_FALSE(p.game->world().exists<DailyReward>());
+  p.game->gotoScreen(screens::kMainMenu);
+  ASSERT_TRUE(stepUntil([&] { return p.game->world().exists<DailyReward>(); }));
 }
 
 TEST_F(PointsTest, DayCheckWithoutTheServersTimeShowsItsErrorAndStoresNoDay) {

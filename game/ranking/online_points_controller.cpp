@@ -23,6 +23,7 @@
 #include "game/ranking/score_replies.h"
 #include "game/ranking/score_uuid.h"
 #include "game/ui/popup_ok.h"
+#include "game/ui/screen_names.h"
 
 namespace qv::game {
 namespace {
@@ -85,6 +86,10 @@ bool OnlinePoints_controller::prerequisitesMet() {
 }
 
 void OnlinePoints_controller::timer(int slot) {
+  if (slot == kRewardTimer) {
+    openRewardWhenFree();
+    return;
+  }
   if (slot != kLoginTimer) return;
   if (!prerequisitesMet()) {
     setTimer(kLoginTimer, kWaitFrames);
@@ -167,6 +172,15 @@ void OnlinePoints_controller::onLogin(const AsyncEvent& reply) {
   }
 }
 
+void OnlinePoints_controller::openRewardWhenFree() {
+  const std::string& screen = game().screen().name;
+  if (screen == screens::kFirstTimeOpenLoading || screen == screens::kFirstTimeOpen) {
+    setTimer(kRewardTimer, kRewardPollFrames);
+    return;
+  }
+  game().create<DailyReward>(0, 0);
+}
+
 void OnlinePoints_controller::askServerTime() {
   timeRequest_ = Firebase_Functions_callNamed(kServerTimeFunction, nlohmann::json::object());
 }
@@ -190,7 +204,7 @@ void OnlinePoints_controller::onServerTime(const AsyncEvent& reply) {
     g.files().remove(kLastDayFile);
     g.files().remove(kStreakFile);
   }
-  if (check.reward) g.create<DailyReward>(0, 0);
+  if (check.reward) openRewardWhenFree();
   KeyValueMap day;
   day.set("day", today);
   if (!saveProtected(g.files(), kLastDayFile, day, fileKey())) logLine(kLog, "the day file could not be written");

@@ -48,6 +48,9 @@ class OnlinePoints_controller : public qv::Entity {
 
  private:
   static constexpr int kLoginTimer = 0;
+  // A reward due while the player is still making the profile waits for the first run's end.
+  static constexpr int kRewardTimer = 1;
+  static constexpr int kRewardPollFrames = 30;
 
   bool prerequisitesMet();
   // Sends a signed call with the current id token; kNoRequest when there is no service address.
@@ -57,6 +60,7 @@ class OnlinePoints_controller : public qv::Entity {
   void onRanking(const AsyncEvent& reply, const nlohmann::json& sent);
   void onServerTime(const AsyncEvent& reply);
   void askServerTime();
+  void openRewardWhenFree();
   void retryLoginLater();
   void keepPoints(std::int64_t points);
   std::int64_t takePendingPoints();
