@@ -1,0 +1,117 @@
+#include "game/ranking/leaderboard_buttons.h"
+
+#include "engine/core/game.h"
+#include "engine/io/protected_file.h"
+#include "game/art/art_kit.h"
+#include "game/i18n/translator.h"
+#include "game/ranking/leaderboard.h"
+#include "game/services/sound_adapter.h"
+#include "game/table/profile_files.h"
+#include "game/ui/fonts.h"
+#include "game/ui/gui_coordinates.h"
+#include "game/ui/popup_ok.h"
+
+namespace qv::game {
+namespace {
+
+const Colour kSelectedTint = Colour::rgb(128, 128, 128);
+
+std::string countryOfPlayer(Game& game) {
+  const auto geo = loadProtected(game.files(), profile_files::kGeo, game.setting("file_key"));
+  return geo ? geo->text("country") : std::string();
+}
+
+}  // namespace
+
+bool Leaderboard_button::boardShown() const {
+  const Leaderboard* b = board.get();
+  return b && !b->paused && !b->exit_;
+}
+
+void Leaderboard_button::endStep() {
+  if (!board) {
+    destroy();
+    return;
+  }
+  if (boardShown() && isPressed_gui(*this)) press();
+}
+
+void Leaderboard_period::create() {
+  sprite = game().canvas().findSprite(kPicture);
+}
+
+std::string Leaderboard_period::labelKey() const {
+  if (key == "MONTH") return "leaderboard_period_month";
+  if (key == "TOTAL") return "leaderboard_period_year";
+  return "leaderboard_period_week";
+}
+
+void Leaderboard_period::press() {
+  if (selected) return;
+  playClickSound();
+  board->choosePeriod(key);
+}
+
+void Leaderboard_period::drawGui(Canvas& canvas) {
+  if (!boardShown()) return;
+  const double a = board->alpha;
+  const Colour tint = selected ? kSelectedTint : colours::white;
+  if (sprite != kNoSprite) {
+    canvas.drawSprite(sprite, static_cast<int>(frame), x, y, 1, 1, 0, tint, a);
+  } else {
+    canvas.fillRect(x - 75, y - 30, x + 75, y + 30, tint, a);
+  }
+  TextStyle label = normalText(canvas);
+  label.alpha = a;
+  canvas.drawText(x, y, Trans(labelKey()), label);
+}
+
+void Leaderboard_location::create() {
+  sprite = game().canvas().findSprite(kPicture);
+  country = countryOfPlayer(game());
+  if (!country.empty()) spr_flag_ = Art_flag(game(), country);
+}
+
+void Leaderboard_location::press() {
+  playClickSound();
+  local = !local;
+  board->chooseLocation(key());
+}
+
+void Leaderboard_location::drawGui(Canvas& canvas) {
+  if (!boardShown()) return;
+  const double a = board->alpha;
+  if (sprite != kNoSprite) canvas.drawSprite(sprite, 0, x, y, 1, 1, 0, colours::white, a);
+  const bool offersLocal = !local && !country.empty();
+  if (offersLocal && spr_flag_ != kNoSprite) {
+    canvas.drawSprite(spr_flag_, 0, x + kFlagRight, y - kFlagAbove, kFlagScale, kFlagScale, 0,
+                      colours::white, a);
+    return;
+  }
+  TextStyle text = normalText(canvas);
+  text.colour = colours::black;
+  text.alpha = a;
+  // Without a country both states are the worldwide ranking, and say so.
+  canvas.drawText(x, y, offersLocal ? country : Trans("Worldwide"), text);
+}
+
+void Leaderboard_ok::create() {
+  sprite = game().canvas().findSprite(kPicture);
+  xscale = yscale = kBaseScale;
+}
+
+void Leaderboard_ok::step() {
+  xscale = yscale = kBaseScale * Tweetline_nullnulljumpjump(tween_, 0.3, "", 0.9, 1);
+}
+
+void Leaderboard_ok::press() {
+  playClickSound();
+  board->raise(Leaderboard::kClose);
+}
+
+void Leaderboard_ok::drawGui(Canvas& canvas) {
+  if (!boardShown()) return;
+  drawButton(canvas, sprite, x, y, xscale, board->alpha, "OK");
+}
+
+}  // namespace qv::game
