@@ -59,11 +59,17 @@ void Leaderboard_period::drawGui(Canvas& canvas) {
   if (sprite != kNoSprite) {
     canvas.drawSprite(sprite, static_cast<int>(frame), x, y, 1, 1, 0, tint, a);
   } else {
-    canvas.fillRect(x - 75, y - 30, x + 75, y + 30, tint, a);
+    canvas.fillRect(x - kFallbackWidth / 2, y - 30, x + kFallbackWidth / 2, y + 30, tint, a);
   }
   TextStyle label = normalText(canvas);
   label.alpha = a;
-  canvas.drawText(x, y, Trans(labelKey()), label);
+  const std::string text = Trans(labelKey());
+  // A long label ("За всё время") shrinks to stay inside its tab.
+  const SpriteInfo* info = canvas.spriteInfo(sprite);
+  const double room = (info ? info->width : kFallbackWidth) - kLabelMargin;
+  const double width = canvas.textWidth(text, label);
+  if (width > room) label.xscale = label.yscale = room / width;
+  canvas.drawText(x, y, text, label);
 }
 
 void Leaderboard_location::create() {
@@ -82,17 +88,21 @@ void Leaderboard_location::drawGui(Canvas& canvas) {
   if (!boardShown()) return;
   const double a = board->alpha;
   if (sprite != kNoSprite) canvas.drawSprite(sprite, 0, x, y, 1, 1, 0, colours::white, a);
-  const bool offersLocal = !local && !country.empty();
-  if (offersLocal && spr_flag_ != kNoSprite) {
-    canvas.drawSprite(spr_flag_, 0, x + kFlagRight, y - kFlagAbove, kFlagScale, kFlagScale, 0,
-                      colours::white, a);
-    return;
-  }
   TextStyle text = normalText(canvas);
   text.colour = colours::black;
   text.alpha = a;
   // Without a country both states are the worldwide ranking, and say so.
-  canvas.drawText(x, y, offersLocal ? country : Trans("Worldwide"), text);
+  if (local || country.empty()) {
+    canvas.drawText(x, y, Trans("Worldwide"), text);
+    return;
+  }
+  if (spr_flag_ == kNoSprite) {
+    canvas.drawText(x, y, country, text);
+    return;
+  }
+  // The code beside its flag: the flag alone on the plain button read as a stray picture.
+  canvas.drawText(x - kFlagRight / 2, y, country, text);
+  canvas.drawSprite(spr_flag_, 0, x + kFlagRight, y, kFlagScale, kFlagScale, 0, colours::white, a);
 }
 
 void Leaderboard_ok::create() {

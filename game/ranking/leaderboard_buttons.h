@@ -30,6 +30,8 @@ class Leaderboard_button : public qv::Entity {
 class Leaderboard_period : public Leaderboard_button {
  public:
   static constexpr const char* kPicture = "Spr_leaderboard_tab";
+  static constexpr double kFallbackWidth = 150;
+  static constexpr double kLabelMargin = 16;
 
   std::string key;
   bool selected = false;
@@ -43,14 +45,13 @@ class Leaderboard_period : public Leaderboard_button {
   void press() override;
 };
 
-// Worldwide or the player's country ("GeoFile.dat"). It offers the other ranking: the flag (or
-// the code) while worldwide is shown, "Worldwide" while the local one is.
+// Worldwide or the player's country ("GeoFile.dat"). It offers the other ranking: the country's
+// code and flag while worldwide is shown, "Worldwide" while the local one is.
 class Leaderboard_location : public Leaderboard_button {
  public:
   static constexpr const char* kPicture = "Spr_leaderboard_location";
   static constexpr double kFlagScale = 0.6;
   static constexpr double kFlagRight = 40;
-  static constexpr double kFlagAbove = 25;
 
   std::string country;  // "" without a country file
   bool local = false;

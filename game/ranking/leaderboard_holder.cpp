@@ -26,20 +26,42 @@ constexpr double kPhotoX = 110;
 constexpr double kPhotoSide = 66;
 constexpr double kRingScale = 0.3;
 constexpr double kNameX = 165;
-constexpr double kNameAbove = 25;
+// Higher than the 25 px the layout began with: there the name's lower letters touched its flag.
+constexpr double kNameAbove = 32;
 constexpr double kFlagX = 235;
 constexpr double kFlagAbove = 5;
 constexpr double kFlagScale = 0.5;
 constexpr double kPointsRight = 460;
 constexpr double kHighAbove = 10;
 constexpr double kLowBelowHigh = 30;
-// A long name shrinks to end this far before the points column's widest figure.
-constexpr double kNameRoom = kPointsRight - kNameX - 110;
+// A long name shrinks to keep this far from the points, but no further than a readable size;
+// past that it is cut short.
+constexpr double kNameGap = 15;
+constexpr double kSmallestName = 0.75;
+constexpr const char* kEllipsis = "\u2026";
 
 const Colour kGained = Colour::rgb(0, 128, 0);
 const Colour kLost = Colour::rgb(255, 0, 0);
 
 double centreOf(const Scroll_parent& item) { return item.Ydraw + popup_scroll::kItemSize / 2; }
+
+// Drops the last UTF-8 character of `text`.
+void dropLastCharacter(std::string& text) {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
+// `name` as it fits in `room` px: smaller, and if need be cut short with an ellipsis.
+std::string fitName(const Canvas& canvas, TextStyle& style, const std::string& name, double room) {
+  const double width = canvas.textWidth(name, style);
+  if (width <= room || room <= 0) return name;
+  const double scale = std::max(room / width, kSmallestName);
+  style.xscale = style.yscale = scale;
+  if (width * scale <= room) return name;
+  std::string cut = name;
+  while (!cut.empty() && canvas.textWidth(cut + kEllipsis, style) * scale > room) dropLastCharacter(cut);
+  return cut + kEllipsis;
+}
 
 }  // namespace
 
@@ -171,12 +193,17 @@ void Leaderboard_holder::drawPhoto(Canvas& canvas, double left, double centre) c
   }
 }
 
+double Leaderboard_holder::pointsWidth(const Canvas& canvas) const {
+  const TextStyle big = bigText(canvas, HAlign::Right);
+  return canvas.textWidth(split_rating ? std::to_string(split_rating->high) : std::to_string(userRating), big) *
+         big.xscale;
+}
+
 void Leaderboard_holder::drawName(Canvas& canvas, double left, double centre) const {
   TextStyle style = normalText(canvas, HAlign::Left);
   style.alpha = alpha;
-  const double width = canvas.textWidth(userName, style);
-  if (width > kNameRoom) style.xscale = style.yscale = kNameRoom / width;
-  canvas.drawText(left + kNameX, centre - kNameAbove, userName, style);
+  const double room = kPointsRight - pointsWidth(canvas) - kNameGap - kNameX;
+  canvas.drawText(left + kNameX, centre - kNameAbove, fitName(canvas, style, userName, room), style);
   if (spr_flag != kNoSprite) {
     canvas.drawSprite(spr_flag, 0, left + kFlagX, centre - kFlagAbove, kFlagScale, kFlagScale, 0,
                       colours::white, alpha);

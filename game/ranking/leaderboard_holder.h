@@ -63,6 +63,8 @@ class Leaderboard_holder : public Scroll_holder_GUI {
   void drawPlace(qv::Canvas& canvas, double left, double centre) const;
   void drawPhoto(qv::Canvas& canvas, double left, double centre) const;
   void drawName(qv::Canvas& canvas, double left, double centre) const;
+  // How wide the points' big figure is drawn.
+  double pointsWidth(const qv::Canvas& canvas) const;
   void drawPoints(qv::Canvas& canvas, double left, double centre) const;
 
   qv::RequestId picture_request_ = qv::kNoRequest;
