@@ -156,6 +156,11 @@ class Game {
 
   GameOptions options_;
   RequestIds ids_;
+  // Before every subsystem: their threads (HTTP, dialogs, the picker) may post a reply until
+  // they have stopped, which happens as they are destroyed, so the queue must outlive them.
+  std::mutex asyncMutex_;
+  std::vector<AsyncEvent> asyncPending_;
+  std::vector<AsyncEvent> asyncDelivering_;
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<DataFolder> files_;
   std::unique_ptr<Clock> clock_;
@@ -174,10 +179,6 @@ class Game {
   std::map<std::string, ScreenDef> screens_;
   ScreenDef current_;
   std::optional<std::string> pendingScreen_;
-
-  std::mutex asyncMutex_;
-  std::vector<AsyncEvent> asyncPending_;
-  std::vector<AsyncEvent> asyncDelivering_;
 
   std::uint64_t frame_ = 0;
   bool quitting_ = false;

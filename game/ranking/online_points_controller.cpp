@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kLog = "points";
 constexpr const char* kServerTimeFunction = "server_timestamp";
-constexpr int kHttpOk = 200;
 
 OnlinePoints_controller* theController() {
   Game* game = Game::currentOrNull();
