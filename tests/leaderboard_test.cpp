@@ -9,10 +9,15 @@
 
 #include "engine/gfx/png_file.h"
 #include "game/art/art_kit.h"
+#include "game/profile/game_init.h"
+#include "game/profile/profile_section.h"
+#include "game/profile/profile_section_buttons.h"
 #include "game/ranking/leaderboard_add_score.h"
 #include "game/ranking/leaderboard_popup_points.h"
 #include "game/ranking/leaderboard_selection.h"
 #include "game/ranking/place_file.h"
+#include "game/table/profile_files.h"
+#include "game/ui/gui_coordinates.h"
 #include "game/ui/scroll.h"
 #include "tests/leaderboard_test_support.h"
 #include "tests/text_log_canvas.h"
@@ -278,6 +283,43 @@ TEST_F(LeaderboardTest, TheLeaderboardWaitsUntilThePointsPopupHasGone) {
   ASSERT_TRUE(stepUntil([&] { return !boardOf(ana).paused; }));
   EXPECT_FALSE(points) << "the leaderboard showed while the points pop-up was still there";
   EXPECT_EQ(ownRow(ana)->userRating, 7);
+}
+
+TEST_F(LeaderboardTest, TheStatisticsButtonOpensThisWeeksWorldwideRanking) {
+  rivals(2, "RU", 300, 10);
+  TestClient& c = addClient("stats", "", json{{"score_secret", kSecret}});
+  c.game->clock().set(serverNowMs());
+  KeyValueMap profile;
+  profile.set("nickname", std::string("Ana"));
+  // Settled, so that the age question does not open over the section.
+  profile.set("photo", std::string(profile_files::kFirstAvatar));
+  profile.set("age", 30.0);
+  profile.set("chat", 0.0);
+  for (const char* key : {"notifications", "sound"}) profile.set(key, 1.0);
+  ASSERT_TRUE(saveProtected(c.game->files(), OnlinePoints_controller::kProfileFile, profile, kFileKey));
+  writeFile(c, OnlinePoints_controller::kGeoFile, "country", "ES");
+  writeNumber(c, OnlinePoints_controller::kLastDayFile, "day", dayOfYearUtc(serverNowMs()));
+  {
+    // The start-up wires the button and makes the points controller; this test then opens the
+    // profile section itself rather than letting the start-up go on to the menu.
+    Game::Scope scope(*c.game);
+    Art_registerAll(*c.game);
+    c.game->create<Game_init>(0, 0)->destroy();
+    c.game->addScreen({"StatisticsTest", 720, 1280, [](Game& game) { ProfileSection_place(game, 360, 500); }});
+    c.game->gotoScreen("StatisticsTest");
+  }
+  signIn(c);
+  awaitLogin(c);
+  auto statistics = c.game->world().find<ProfileSection_statistics>();
+  ASSERT_TRUE(statistics);
+  {
+    Game::Scope scope(*c.game);
+    c.game->script().tap(X_toGUI(statistics->x), Y_toGUI(statistics->y));
+  }
+  ASSERT_TRUE(stepUntil([&] { return shownPlaces(c).size() == 2; }));
+  EXPECT_EQ(boardOf(c).periodKey(), "WEEK");
+  EXPECT_EQ(boardOf(c).locationKey(), "");
+  EXPECT_NE(rowOf(c, "Rival 1"), nullptr) << "players of another country: the worldwide ranking";
 }
 
 class LeaderboardPhotoTest : public LeaderboardTest {

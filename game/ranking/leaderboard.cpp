@@ -6,6 +6,7 @@
 #include "game/ranking/leaderboard_holder.h"
 #include "game/ranking/leaderboard_popup_points.h"
 #include "game/ranking/online_points_controller.h"
+#include "game/services/sound_adapter.h"
 #include "game/ui/scroll.h"
 
 namespace qv::game {
@@ -153,6 +154,14 @@ void Leaderboard::choosePeriod(const std::string& period) {
 void Leaderboard::chooseLocation(const std::string& location) {
   clearRows();
   Leaderboard_getTopScore(periodKey(), location);
+}
+
+bool Leaderboard::takeBack() {
+  if (acceptsPress()) {
+    playClickSound();
+    raise(kClose);
+  }
+  return true;
 }
 
 void Leaderboard::destroyed() {

@@ -36,6 +36,8 @@ class Leaderboard : public popup_scroll {
   void timer(int slot) override;
   void step() override;
   void destroyed() override;
+  // Back closes it as OK does.
+  bool takeBack() override;
 
   // Drops the old rows and shows `items` in their place, then scrolls to the own row.
   void takeRows(const LeaderboardItems& items);
