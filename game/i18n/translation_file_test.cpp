@@ -70,8 +70,10 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "Your Age?", "Email Contact",
       // The points client's delivery, ranking and day-check errors.
       "points_error_title", "points_error_text", "leaderboard_error_text", "daily_error_title",
-      "daily_error_text"};
-  ASSERT_EQ(keys.size(), 66u);
+      "daily_error_text",
+      // The leaderboard's location button in its local state.
+      "Worldwide"};
+  ASSERT_EQ(keys.size(), 67u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);
