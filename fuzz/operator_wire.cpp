@@ -1,6 +1,7 @@
 // The operator socket's request line and the reply line the command reads back. A read request
 // names a bounded command and carries an object of arguments, and its line reads back the same;
-// a reply is a value or a failure with its reason.
+// a reply is a value or a failure with its reason. The "scores" command's arguments, taken from
+// any accepted request, give a query inside its bounds or a reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +10,23 @@
 
 #include "fuzz/fuzz_check.h"
 #include "server/ops/operator_wire.h"
+#include "server/ops/score_commands.h"
 
 using namespace qv::server;
 
 namespace {
+
+void checkScoresQuery(const OperatorRequest& request) {
+  const auto query = scoresQueryOf(request.args);
+  if (!query) {
+    FUZZ_CHECK(!query.error().empty(), "refused scores arguments give no reason");
+    return;
+  }
+  FUZZ_CHECK(query->limit >= 1 && query->limit <= ScoresQuery::kMaxLimit,
+             "accepted scores arguments have a limit out of bounds");
+  FUZZ_CHECK(query->country.empty() || isCountryCode(query->country),
+             "accepted scores arguments have a country that is no code");
+}
 
 void checkRequest(std::string_view line) {
   const auto request = parseOperatorRequest(line);
@@ -29,6 +43,7 @@ void checkRequest(std::string_view line) {
   const auto reread = parseOperatorRequest(std::string_view(again).substr(0, again.size() - 1));
   FUZZ_CHECK(reread && reread->command == request->command && reread->args == request->args,
              "a request's line reads back as another request");
+  checkScoresQuery(*request);
 }
 
 void checkReply(std::string_view line) {

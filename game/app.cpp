@@ -15,6 +15,8 @@
 #include "game/screens/gallery_popups.h"
 #include "game/screens/gallery_profile.h"
 #include "game/match/match_autoplay.h"
+#include "game/online/online_matchmaking_autoplay.h"
+#include "game/online/online_matchmaking_start.h"
 #include "game/screens/client_screens.h"
 #include "game/screens/gallery_screen.h"
 #include "game/ui/screen_names.h"
@@ -70,6 +72,15 @@ void registerFonts(Game& game) {
   canvas.addTtfFont("engine_ui_bold", game.setting("ui_font_bold"), 22);
 }
 
+// The room the command line asked to meet in, once the start-up has signed the player in.
+void openOnlineStart(Game& game, const OnlineStart& wanted) {
+  auto start = game.create<OnlineMatchmaking_start>(0, 0);
+  start->createRoom = wanted.create;
+  start->rules = wanted.rules;
+  start->maxPlayers = wanted.players;
+  start->roomID = wanted.roomID;
+}
+
 }  // namespace
 
 int runClient(const CommandLine& line) {
@@ -101,15 +112,19 @@ int runClient(const CommandLine& line) {
   Gallery_addProfilePages(game);
   addGalleryScreen(game);
 
-  // A stage asked for on the command line opens through the start-up, whatever --screen says.
+  // A stage or a room asked for on the command line opens through the start-up, whatever --screen
+  // says.
   const bool startStage = line.startRules && line.startStage;
-  std::string first = line.screen.empty() || startStage ? screens::kInit : line.screen;
+  const bool startsThroughInit = startStage || line.startOnline;
+  std::string first = line.screen.empty() || startsThroughInit ? screens::kInit : line.screen;
   if (!game.hasScreen(first)) {
     std::fprintf(stderr, "quorvel: there is no screen '%s'\n", first.c_str());
     return 2;
   }
   if (line.autoplay) game.create<Match_autoplay>(0, 0);
   if (startStage) Game_init_openStage(*line.startRules, *line.startStage);
+  if (line.autoplay) game.create<OnlineMatchmaking_autoplay>(0, 0);
+  if (line.startOnline) openOnlineStart(game, *line.startOnline);
   game.gotoScreen(first);
 
   if (line.frames) {

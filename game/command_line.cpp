@@ -1,5 +1,6 @@
 #include "game/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -15,8 +16,39 @@ std::optional<T> parseNumber(const std::string& text, T lo, T hi) {
   return value;
 }
 
-// "vscpu:R:S" with R in 0..2 and S in 1..24.
+// "create:R:N" with R in 0..2 and N in 2..4, or "join:CODE" with a code of letters and digits.
+bool parseOnlineStart(const std::string& text, CommandLine& line) {
+  OnlineStart start;
+  const std::string create = "create:";
+  const std::string join = "join:";
+  if (text.rfind(create, 0) == 0) {
+    const std::string rest = text.substr(create.size());
+    const auto colon = rest.find(':');
+    if (colon == std::string::npos) return false;
+    const auto rules = parseNumber<int>(rest.substr(0, colon), 0, 2);
+    const auto players = parseNumber<int>(rest.substr(colon + 1), 2, 4);
+    if (!rules || !players) return false;
+    start.create = true;
+    start.rules = *rules;
+    start.players = *players;
+  } else if (text.rfind(join, 0) == 0) {
+    start.roomID = text.substr(join.size());
+    if (start.roomID.empty()) return false;
+    for (char& c : start.roomID) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  } else {
+    return false;
+  }
+  line.startOnline = start;
+  return true;
+}
+
+// "vscpu:R:S" with R in 0..2 and S in 1..24, or "online:..." (parseOnlineStart).
 bool parseStart(const std::string& text, CommandLine& line) {
+  const std::string online = "online:";
+  if (text.rfind(online, 0) == 0) return parseOnlineStart(text.substr(online.size()), line);
   const std::string prefix = "vscpu:";
   if (text.rfind(prefix, 0) != 0) return false;
   std::string rest = text.substr(prefix.size());
@@ -43,6 +75,9 @@ std::string commandLineUsage() {
          "  --screenshot FILE      save the last frame as a PNG picture\n"
          "  --screen NAME          open the screen NAME directly (e.g. gallery)\n"
          "  --start vscpu:R:S      deal stage S (1-24) under rules R (0 Draw, 1 Block, 2 All Fives)\n"
+         "  --start online:create:R:N  make a public room of rules R for N (2-4) players, print its\n"
+         "                         code as 'room CODE' and open its lobby\n"
+         "  --start online:join:CODE   open the lobby of the room CODE\n"
          "  --autoplay             the local seat plays by itself and pop-ups are confirmed\n"
          "  --lang en|es|ru        the language of the interface\n"
          "  --seed N               fix the random numbers\n"

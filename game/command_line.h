@@ -9,6 +9,14 @@
 
 namespace qv::game {
 
+// --start online:create:R:N (a public room of rules R for N players) or online:join:CODE.
+struct OnlineStart {
+  bool create = false;
+  int rules = 0;
+  int players = 4;
+  std::string roomID;  // upper case
+};
+
 // What the client was asked to do on its command line.
 struct CommandLine {
   bool help = false;
@@ -22,6 +30,7 @@ struct CommandLine {
   // --start vscpu:R:S
   std::optional<int> startRules;
   std::optional<int> startStage;
+  std::optional<OnlineStart> startOnline;
   bool autoplay = false;
   std::string lang;
   std::optional<std::uint64_t> seed;

@@ -25,6 +25,22 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.line.size, (WindowSize{900, 700}));
 }
 
+TEST(CommandLine, ReadsAnOnlineStartToCreateOrJoinARoom) {
+  auto created = parseCommandLine({"--start", "online:create:2:3"});
+  ASSERT_EQ(created.error, "");
+  ASSERT_TRUE(created.line.startOnline);
+  EXPECT_TRUE(created.line.startOnline->create);
+  EXPECT_EQ(created.line.startOnline->rules, 2);
+  EXPECT_EQ(created.line.startOnline->players, 3);
+  EXPECT_FALSE(created.line.startRules);
+
+  auto joined = parseCommandLine({"--start", "online:join:ab3k9"});
+  ASSERT_EQ(joined.error, "");
+  ASSERT_TRUE(joined.line.startOnline);
+  EXPECT_FALSE(joined.line.startOnline->create);
+  EXPECT_EQ(joined.line.startOnline->roomID, "AB3K9");
+}
+
 TEST(CommandLine, ScreenshotAloneRunsOneFrame) {
   EXPECT_EQ(parseCommandLine({"--screenshot", "a.png"}).line.frames, 1);
 }
@@ -36,6 +52,8 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {"--start", "vscpu:1:25"}, {"--start", "online"},  {"--start", "vscpu:1"},
       {"--lang", "fr"},          {"--server", "ftp://x"}, {"--seed", "abc"},
       {"--data-dir", ""},        {"--size", "900"},      {"--size", "0x700"},
+      {"--start", "online:create:3:2"}, {"--start", "online:create:1:5"}, {"--start", "online:create:1"},
+      {"--start", "online:join:"},      {"--start", "online:join:AB-12"}, {"--start", "online:leave:AB"},
   };
   for (const auto& args : bad) {
     auto r = parseCommandLine(args);

@@ -11,6 +11,7 @@
 #include "server/http/request_gate.h"
 #include "server/ops/database_commands.h"
 #include "server/ops/operator_socket.h"
+#include "server/ops/score_commands.h"
 #include "server/rooms/room_service.h"
 #include "server/rooms/room_table.h"
 #include "server/rtdb/realtime_database.h"
@@ -159,6 +160,7 @@ Status Server::start() {
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
   addDatabaseCommands(p.operatorCommands, *p.db, *p.writer, p.clock);
+  addScoreCommands(p.operatorCommands, *p.scoreBoard, *p.writer, p.clock);
   p.operatorSocket = std::make_unique<OperatorSocket>(p.strand, p.operatorCommands);
   if (Status listening = p.operatorSocket->open(p.options.dataDir / kOperatorSocketFile);
       !listening) {

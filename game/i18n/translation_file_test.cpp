@@ -64,16 +64,22 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "winner_pips_left",
       // Leaving a match by key, and the stage list's progress and locked-stage hint.
       "leave_match_title", "leave_match_text", "vscpu_stages_won", "vscpu_stage_locked",
-      // The online screen until the rooms come, and the main menu's row labels.
-      "online_rooms_coming", "menu_credits", "menu_social",
+      // The main menu's row labels.
+      "menu_credits", "menu_social",
       // The profile section's age and contact pop-ups.
       "Your Age?", "Email Contact",
       // The points client's delivery, ranking and day-check errors.
       "points_error_title", "points_error_text", "leaderboard_error_text", "daily_error_title",
       "daily_error_text",
+      // The lobby's word under a portrait the admin leaves out.
+      "online_excluded",
+      // The Online screen: the create pop-up's lines and errors, the list's captions, the code box.
+      "Error", "Try Create Match Again", "Not Ready, Wait a moment", "online_config_draw_line",
+      "online_config_block_line", "online_config_fives_line", "online_public_rooms", "online_results_of",
+      "online_no_rooms", "online_no_match", "online_code_hint",
       // The leaderboard's location button in its local state.
       "Worldwide"};
-  ASSERT_EQ(keys.size(), 67u);
+  ASSERT_EQ(keys.size(), 78u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

@@ -25,6 +25,7 @@
 #include "game/match/game_vizual_inout.h"
 #include "game/ui/fonts.h"
 #include "game/ui/gui_coordinates.h"
+#include "game/ui/view_scaler.h"
 #include "game/vscpu/stage_save.h"
 
 namespace qv::game {
@@ -65,18 +66,35 @@ std::string localIdOf(const rules::MatchState& state) {
 
 bool onlineMatch() { return false; }  // online play does not exist yet
 
+// This frame's pointer was mapped onto the layer and view of before a resize: a release in this very
+// frame lands where the new table shows it.
+void remapPointer(Game& game) {
+  const Canvas& canvas = game.canvas();
+  Input& input = game.input();
+  const Input::Pointer& p = input.pointer();
+  input.setPositions(canvas.windowToGuiX(p.windowX), canvas.windowToGuiY(p.windowY), canvas.windowToRoomX(p.windowX),
+                     canvas.windowToRoomY(p.windowY));
+}
+
 }  // namespace
 
 qv::Ref<Dominoes_controller> Dominoes_controller_get() { return Game::current().world().find<Dominoes_controller>(); }
 
-void Dominoes_toGame(Dominoes_controller& controller) {
-  const Dominoes_laidTiles laid = Dominoes_layTiles(controller.state, controller.layoutArea());
+namespace {
+
+void takeLaidTiles(Dominoes_controller& controller, const Dominoes_laidTiles& laid) {
   controller.origin_ins = laid.origin_ins;
   controller.origin_dominoe = laid.origin_ins ? laid.origin_ins->dominoe.text() : "";
   if (laid.spinner_ins) {
     controller.spinner_ins = laid.spinner_ins;
     controller.spinner_dominoe = laid.spinner_ins->dominoe.text();
   }
+}
+
+}  // namespace
+
+void Dominoes_toGame(Dominoes_controller& controller) {
+  takeLaidTiles(controller, Dominoes_layTiles(controller.state, controller.layoutArea()));
 }
 
 void Dominoes_controller::create() {
@@ -90,15 +108,41 @@ void Dominoes_controller::create() {
     return;
   }
   if (camera) camera->raise(Dominoes_camera::kFit);
-  const Canvas& canvas = game().canvas();
   if (game().screen().name == screens::kVsCpuGame) {
-    auto back = game().create<RoomBack_gui>(0, bottom_playersInfo);
-    back->room_ = screens::kStageList;
-    back->askBeforeLeaving = true;
+    back_ = game().create<RoomBack_gui>(0, 0);
+    back_->room_ = screens::kStageList;
+    back_->askBeforeLeaving = true;
   }
-  game().create<sound_gui>(canvas.guiWidth() - kSoundInset, bottom_playersInfo);
+  sound_ = game().create<sound_gui>(0, 0);
+  placeButtons();
   game().create<Game_start>(0, 0);
   game().world().each<Dominoes_player>([](Dominoes_player& seat) { seat.delayFirstTurn(); });
+}
+
+void Dominoes_controller::placeButtons() {
+  if (RoomBack_gui* back = back_.get()) back->y = bottom_playersInfo;
+  if (sound_gui* sound = sound_.get()) {
+    sound->x = game().canvas().guiWidth() - kSoundInset;
+    sound->y = bottom_playersInfo;
+  }
+}
+
+void Dominoes_controller::beginStep() {
+  if (camera && camera->windowReshaped()) relayTable();
+}
+
+void Dominoes_controller::relayTable() {
+  if (!camera) return;
+  const GuiResize resize = camera->reopen();
+  // The table area in the room as an opening table takes it: the camera shows the whole room now.
+  setTableArea();
+  Dominoes_profiles(state);
+  placeButtons();
+  takeLaidTiles(*this, Dominoes_relayTiles(state, layoutArea()));
+  Dominoes_hand_relayout();
+  refitCamera();
+  remapPointer(game());
+  ViewScaler_tellFollowers(resize);
 }
 
 void Dominoes_controller::setTableArea() {

@@ -24,6 +24,8 @@ namespace qv::game {
 class Dominoe_game;
 class Dominoes_camera;
 class Dominoes_player;
+class RoomBack_gui;
+class sound_gui;
 
 class Dominoes_controller : public qv::Entity, public TableMatch {
  public:
@@ -59,8 +61,16 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
   qv::Ref<Dominoes_camera> camera;
 
   void create() override;
+  // A window of other proportions re-places the whole table before the frame is stepped.
+  void beginStep() override;
   void step() override;
   void drawGui(qv::Canvas& canvas) override;
+
+  // Lays the table out for the window as it is now, as if it had opened at this size: the GUI
+  // layer, the table area, the seats and buttons, the board, the hand strip and the camera, then
+  // whatever else stands on the GUI layer (pop-ups, the boneyard panel, signs). The match state
+  // and a drag in progress are kept.
+  void relayTable();
 
   // Names of the match state's fields as the table reads them.
   rules::Rules rules() const { return state.rules; }
@@ -121,11 +131,14 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
 
  private:
   void setTableArea();
+  void placeButtons();
   void Dominoes_profiles(const rules::MatchState& next);
   void endOrNextTurn(const rules::EndCheck& end);
   void refitCamera();
 
   Game_randomSource random_;
+  qv::Ref<RoomBack_gui> back_;
+  qv::Ref<sound_gui> sound_;
 };
 
 // The controller of the current screen, none when there is none.

@@ -58,6 +58,18 @@ void Game_vizual_inOut::timer(int slot) {
   }
 }
 
+void Game_vizual_inOut::guiResized(const GuiResize& resize) {
+  x = resize.centredX(x);
+  y = resize.centredY(y);
+  goX = resize.centredX(goX);
+  goY = resize.centredY(goY);
+  if (!placed) return;
+  const SignSpot spot = Sign_spotOnTable(game(), this, extent());
+  goX = spot.x;
+  goY = spot.y;
+  y = goY;
+}
+
 void Game_vizual_inOut::step() {
   if (paused) return;
   x += (goX - x) / K;

@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
 #include "game/match/sign_spot.h"
+#include "game/ui/view_scaler.h"
 
 namespace qv::game {
 
@@ -13,7 +14,7 @@ class Game_block;
 // In/out sign: slides in from the left like a system pop-up, stays 1 second in the middle of the
 // table and slides out to the right. It rests at the height nearest the GUI centre where it covers
 // no tile and no other sign. It is no pop-up, so the table's controls keep answering meanwhile.
-class Game_vizual_inOut : public qv::Entity {
+class Game_vizual_inOut : public qv::Entity, public ViewScaler_follower {
  public:
   static constexpr int kDepth = -50;
   static constexpr double K = 5;
@@ -34,6 +35,9 @@ class Game_vizual_inOut : public qv::Entity {
   void endStep() override;
   void draw(qv::Canvas&) override {}
   void drawGui(qv::Canvas& canvas) override;
+  // A sign that has entered takes the free spot of the new table; one still waiting aims at the
+  // new centre.
+  void guiResized(const GuiResize& resize) override;
 
   // Its extent around the point it rests at.
   virtual SignExtent extent() const;

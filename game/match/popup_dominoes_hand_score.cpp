@@ -88,6 +88,13 @@ void Popup_Dominoes_handScore::placeBelowSeats() {
   y = goY;
 }
 
+void Popup_Dominoes_handScore::guiResized(const GuiResize& resize) {
+  Popup_system::guiResized(resize);
+  if (list_order.empty()) return;  // placed when its snapshot is taken
+  placeBelowSeats();
+  computeLines();
+}
+
 void Popup_Dominoes_handScore::step() {
   Popup_system::step();
   // The counting starts once the pop-up shows, so that none of it happens while it waits hidden.

@@ -48,6 +48,8 @@ class Popup_Dominoes_handScore : public Popup_system {
   void step() override;
   void timer(int slot) override;
   void drawGui(qv::Canvas& canvas) override;
+  // The sheet comes to rest under the seats of the new layout, as it would have opened there.
+  void guiResized(const GuiResize& resize) override;
 
   // The sheet as it lies now.
   ScoreSheetLayout sheet() const;

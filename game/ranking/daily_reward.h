@@ -78,6 +78,7 @@ class DailyReward_ok : public qv::Entity {
   void create() override;
   void step() override;
   void endStep() override;
+  void draw(qv::Canvas&) override {}  // a GUI entity: nothing in the room
   void drawGui(qv::Canvas& canvas) override;
 
  private:

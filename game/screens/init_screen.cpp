@@ -25,6 +25,8 @@ void Screen_menuBackdrop(Game& game) {
 
 // The plain room screens (plain_room_screens.cpp).
 void addPlainRoomScreens(Game& game);
+// "Online_matchmaking", the lobby (online_matchmaking_screen.cpp).
+void addOnlineMatchmakingScreen(Game& game);
 
 void addClientScreens(Game& game) {
   addInitScreen(game);
@@ -36,6 +38,7 @@ void addClientScreens(Game& game) {
   addStageListScreen(game);
   addVsCpuGameScreen(game);
   addPlainRoomScreens(game);
+  addOnlineMatchmakingScreen(game);
 }
 
 }  // namespace qv::game

@@ -1,46 +1,57 @@
+#include "engine/cloud/auth_client.h"
 #include "engine/core/game.h"
-#include "game/i18n/translator.h"
+#include "game/online/dominoes_online_create.h"
+#include "game/online/dominoes_online_refresh.h"
+#include "game/online/dominoes_online_search.h"
+#include "game/online/dominoes_online_search_controller.h"
+#include "game/online/dominoes_online_match_holder.h"
+#include "game/online/onlinerooms_token_listener.h"
 #include "game/profile/room_back.h"
 #include "game/screens/client_screens.h"
-#include "game/ui/fonts.h"
 #include "game/ui/screen_names.h"
 
 namespace qv::game {
 namespace {
 
-constexpr double kLetteringY = 230;
-constexpr double kPictureY = 500;
-constexpr double kPictureScale = 1.4;
-constexpr double kTextY = 860;
-constexpr double kTextWidth = 600;
+// From the top: the way back, the create button, then the list with its caption and its search
+// row (search by code on the left, refresh on the right), running down to the bottom.
 constexpr double kBackY = 60;
+constexpr double kCreateY = 215;
+constexpr double kListY = 390;
+constexpr double kButtonRowY = kListY + 62;
+constexpr double kSearchX = 220;
+constexpr double kRefreshX = 470;
 
-// Says that the online rooms are on their way, under the online lettering and the antenna.
-class Online_comingSoon : public qv::Entity {
+// Opened straight from the command line the screen finds no signed-in player: it signs in and
+// opens again, so its searches and creates carry the player's token.
+class Online_signIn : public qv::Entity {
  public:
   void create() override {
-    lettering_ = game().canvas().findSprite("Spr_lettering_online");
-    antenna_ = game().canvas().findSprite("Spr_antenna");
+    OnlineRooms_TokenListener_ensure(game());
+    signIn_ = game().service<AuthClient>().signIn();
   }
-  void draw(Canvas& canvas) override {
-    canvas.drawSprite(lettering_, Translator_index(), x, kLetteringY, kBigFontScale, kBigFontScale);
-    canvas.drawSprite(antenna_, 0, x, kPictureY, kPictureScale, kPictureScale);
-    TextStyle style = bigText(canvas);
-    // The wrap width counts unscaled glyphs.
-    style.wrapWidth = kTextWidth / style.xscale;
-    style.lineSpacing = 1.3 * kFontPointSize * kBigFontScale;
-    canvas.drawText(x, kTextY, Trans("online_rooms_coming"), style);
+  void async(const AsyncEvent& event) override {
+    if (event.kind != AsyncKind::Auth || event.id != signIn_) return;
+    signIn_ = kNoRequest;
+    if (event.status == AsyncStatus::Completed) game().gotoScreen(screens::kOnline);
   }
 
  private:
-  SpriteId lettering_ = kNoSprite;
-  SpriteId antenna_ = kNoSprite;
+  RequestId signIn_ = kNoRequest;
 };
 
 void build(Game& game) {
   Screen_menuBackdrop(game);
-  game.create<Online_comingSoon>(screens::kDesignWidth / 2.0, 0);
+  if (game.service<AuthClient>().userId().empty()) {
+    game.create<Online_signIn>(0, 0);
+    return;
+  }
+  const double cx = screens::kDesignWidth / 2.0;
   game.create<RoomBack>(0, kBackY)->room_ = screens::kMainMenu;
+  game.create<Dominoes_Online_create>(cx, kCreateY);
+  game.create<Dominoes_Online_search_controller>(cx - Dominoes_Online_match_holder::kWidth / 2, kListY);
+  game.create<Dominoes_Online_search>(kSearchX, kButtonRowY);
+  game.create<Dominoes_Online_refresh>(kRefreshX, kButtonRowY);
 }
 
 }  // namespace

@@ -85,8 +85,11 @@ void keepInStep(Dominoes_tableBoard& board) {
 }  // namespace
 
 Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area) {
-  Game& game = Game::current();
-  game.world().each<Dominoe_Boneyard>([](Dominoe_Boneyard& panel) { panel.exit_ = true; });
+  Game::current().world().each<Dominoe_Boneyard>([](Dominoe_Boneyard& panel) { panel.exit_ = true; });
+  return Dominoes_relayTiles(state, area);
+}
+
+Dominoes_laidTiles Dominoes_relayTiles(const rules::MatchState& state, const table::LayoutArea& area) {
   Dominoes_tableBoard& board = tableBoard();
   board.layout = table::Dominoes_toGame(state, area);
   keepInStep(board);

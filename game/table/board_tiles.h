@@ -30,6 +30,9 @@ struct Dominoes_laidTiles {
 // removed for tiles no longer laid; the start marker while the record is empty. Sends the boneyard
 // panel away. The match state is read, never written.
 Dominoes_laidTiles Dominoes_layTiles(const rules::MatchState& state, const table::LayoutArea& area);
+// The same board laid out anew for another table area (the window changed its proportions): the
+// tiles move at once and nothing else of the turn changes, the boneyard panel stays open.
+Dominoes_laidTiles Dominoes_relayTiles(const rules::MatchState& state, const table::LayoutArea& area);
 
 // Swings everything attached beyond the tile by a quarter turn counterclockwise (a tap on the
 // tile), then asks the camera to refit. Lasts until the next layout.

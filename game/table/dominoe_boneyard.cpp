@@ -71,6 +71,12 @@ void Dominoe_Boneyard::fitPanelToBones() {
   lowered_ = std::max(0.0, canvas.guiHeight() - kAboveBottom - H / 2 - (goY + panelOffsetY_));
 }
 
+void Dominoe_Boneyard::guiResized(const GuiResize& resize) {
+  Popup_system::guiResized(resize);
+  fitPanelToBones();
+  placeBones();
+}
+
 void Dominoe_Boneyard::timer(int slot) {
   if (slot != kWaitTimer) {
     Popup_system::timer(slot);

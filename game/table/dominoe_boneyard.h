@@ -35,6 +35,8 @@ class Dominoe_Boneyard : public Popup_system {
   void step() override;
   void drawGui(qv::Canvas& canvas) override;
   void destroyed() override;
+  // The panel keeps to the bottom of the new layer, its bones with it.
+  void guiResized(const GuiResize& resize) override;
   // The panel is part of the turn, not a question: back and the back arrow leave the table past it.
   bool takeBack() override { return false; }
   bool holdsBackArrow() const override { return false; }

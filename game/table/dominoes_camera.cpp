@@ -10,13 +10,32 @@
 
 namespace qv::game {
 
-void Dominoes_camera::create() {
+void Dominoes_camera::create() { reopen(); }
+
+double Dominoes_camera::windowProportion() const {
+  const Canvas& canvas = game().canvas();
+  return static_cast<double>(canvas.windowWidth()) / canvas.windowHeight();
+}
+
+bool Dominoes_camera::windowReshaped() const { return windowProportion() != sizedFor_; }
+
+GuiResize Dominoes_camera::reopen() {
+  Canvas& canvas = game().canvas();
   const double w = game().roomWidth();
   const double h = game().roomHeight();
   cam_x = w / 2;
   cam_y = h / 2;
+  cam_w = w;
+  cam_h = h;
+  moving = false;
+  framed_ = false;
+  GuiResize resize{canvas.guiWidth(), canvas.guiHeight(), 0, 0};
   ViewScaler_customSafeZone(w / 2, h / 2, w, h);
-  game().canvas().setGuiSize(ViewScaler_getWidth(), ViewScaler_getHeight());
+  sizedFor_ = windowProportion();
+  canvas.setGuiSize(ViewScaler_getWidth(), ViewScaler_getHeight());
+  resize.newW = canvas.guiWidth();
+  resize.newH = canvas.guiHeight();
+  return resize;
 }
 
 void Dominoes_camera::signal(int number) {

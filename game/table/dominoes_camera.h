@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/entity.h"
+#include "game/ui/view_sizing.h"
 
 namespace qv::game {
 
@@ -8,8 +9,9 @@ namespace qv::game {
 // margin inside the match's table area (the GUI band between the seats and the hand strip), never
 // closer than a box of kSmallest room pixels, and glides the view a tenth of the way per frame (the
 // first fit of a table is taken at once). It
-// only asks the view scaler for a safe zone; the GUI layer keeps the size it had when the camera
-// was made, so the target's proportions are the GUI layer's and the zone needs no widening.
+// only asks the view scaler for a safe zone; the GUI layer keeps the size it was given for the
+// window's proportions, so the target's proportions are the GUI layer's and the zone needs no
+// widening. A window of other proportions makes the table open anew (reopen).
 class Dominoes_camera : public qv::Entity {
  public:
   static constexpr int kFit = 0;
@@ -31,11 +33,20 @@ class Dominoes_camera : public qv::Entity {
   void signal(int number) override;
   void draw(qv::Canvas&) override {}
 
+  // The window's proportions are no longer those the GUI layer was sized for.
+  bool windowReshaped() const;
+  // Shows the whole room and sizes the GUI layer to it, widened to the window, as when the table
+  // opens; the next fit is taken at once. Returns how the GUI layer changed.
+  GuiResize reopen();
+
  private:
   void fit();
   void glide();
+  double windowProportion() const;
 
   bool framed_ = false;
+  // The window's width / height the GUI layer was sized for.
+  double sizedFor_ = 0;
 };
 
 // The view (centre and size, room pixels) that shows the room box `box` as large as it fits inside

@@ -138,8 +138,8 @@ TEST(DominoesCamera, GlidesATenthOfTheWayPerFrame) {
   EXPECT_LE(camera.cam_x - ViewScaler_getX(), 3);
 }
 
-// In a window of other proportions than the table's, the view is wider than the zone the camera
-// asks for; the glide still arrives and stops.
+// A window of other proportions sizes the GUI layer anew, so the zone the camera asks for has the
+// window's proportions and is shown unwidened; the glide still arrives and stops.
 TEST(DominoesCamera, ComesToRestInAWindowOfOtherProportions) {
   TableGame t;
   t.open(tableMatch(rules::Rules::Draw, "{}", {kHandA, kHandB}));
@@ -147,7 +147,8 @@ TEST(DominoesCamera, ComesToRestInAWindowOfOtherProportions) {
   t.game().canvas().resizeWindow(900, 700);
   t.frames(2);
   Dominoes_camera& camera = cameraOf(t);
-  ASSERT_GT(ViewScaler_getWidth() / ViewScaler_getHeight(), camera.cam_w / camera.cam_h + 0.1);
+  EXPECT_NEAR(camera.cam_w / camera.cam_h, 900.0 / 700.0, 1e-9);
+  EXPECT_NEAR(ViewScaler_getWidth(), camera.cam_w, 1e-6);
   camera.cam_x = ViewScaler_getX() + 300;
   camera.moving = true;
   t.frames(120);

@@ -48,6 +48,19 @@ void Dominoes_hand(const rules::TileList& hand) {
                              step, kSeparation, kCentred, Dominoe::kScale, std::move(tiles));
 }
 
+void Dominoes_hand_relayout() {
+  ListScaler* strip = held().get();
+  if (!strip) return;
+  const Canvas& canvas = Game::current().canvas();
+  strip->x = canvas.guiWidth() / 2;
+  strip->y = canvas.guiHeight() - kStripAboveBottom;
+  strip->long_ = canvas.guiWidth();
+  ListScaler_set(*strip);
+  eachHandTile([](Dominoe_hand& t) {
+    if (t.pressed) t.press_y = t.y;
+  });
+}
+
 void Dominoes_hand_remove() {
   if (ListScaler* strip = held().get()) strip->destroy();
   held() = {};

@@ -12,6 +12,9 @@ class ListScaler;
 
 // Builds the strip from the hand unless one exists.
 void Dominoes_hand(const rules::TileList& hand);
+// Places the strip along the bottom of the GUI layer as it is now (a new size), its tiles at once;
+// a tile held in a drag stays held, as if picked up from its new slot.
+void Dominoes_hand_relayout();
 // Removes the strip and its tiles (a new deal or round rebuilds it).
 void Dominoes_hand_remove();
 // The strip, none when there is none.

@@ -25,6 +25,17 @@ Rect Game_vizual_feature::centreBox() const {
   return {centreX - w / 2, centreY - h / 2, w, h};
 }
 
+void Game_vizual_feature::guiResized(const GuiResize& resize) {
+  const double newStartX = resize.edgeX(startX);
+  const double newStartY = resize.edgeY(startY);
+  x += newStartX - startX;
+  y += newStartY - startY;
+  startX = newStartX;
+  startY = newStartY;
+  centreX = resize.centredX(centreX);
+  centreY = resize.centredY(centreY);
+}
+
 void Game_vizual_feature::holdInPlace() {
   flying = false;
   stopTimer(kOutTimer);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/entity.h"
+#include "game/ui/view_scaler.h"
 
 namespace qv::game {
 
 // Fly-out sign: from where it is made it flies to its centre point (the GUI centre unless the
 // creator moves it clear of the tiles) growing for 1 second, returns shrinking for 2 seconds, then
 // fades out in 21 frames and goes.
-class Game_vizual_feature : public qv::Entity {
+class Game_vizual_feature : public qv::Entity, public ViewScaler_follower {
  public:
   static constexpr int kDepth = -10;
   static constexpr double K = 10;
@@ -29,6 +30,8 @@ class Game_vizual_feature : public qv::Entity {
   void step() override;
   void draw(qv::Canvas&) override {}
   void drawGui(qv::Canvas& canvas) override;
+  // Its seat end stays by the seat, its centre end in the middle of the table.
+  void guiResized(const GuiResize& resize) override;
 
   // Stays where it is at its start scale and keeps no timers (the blocked-game sign's seat marks).
   void holdInPlace();

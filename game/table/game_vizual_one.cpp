@@ -19,6 +19,12 @@ void drawSign(const Entity& e, Canvas& canvas) {
 
 }  // namespace
 
+void Seat_sign_follower::guiResized(const GuiResize& resize) {
+  Entity& sign = signEntity();
+  sign.x = resize.edgeX(sign.x);
+  sign.y = resize.edgeY(sign.y);
+}
+
 void Game_vizual_one::create() {
   depth = kDepth;
   xscale = yscale = kSignScale;

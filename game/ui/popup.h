@@ -13,6 +13,8 @@ class Popup : public qv::Entity {
   bool paused = false;
 
   void create() override { depth = kDepth; }
+  // Pop-ups live on the GUI layer: their sprite, if any, is not drawn in the room.
+  void draw(qv::Canvas&) override {}
 
   // The back key while this pop-up is in front. True when the pop-up took the key (it closes, or
   // it cannot be closed and the key does nothing); false when it steps aside and lets the screen

@@ -73,6 +73,14 @@ void Popup_system::finishClosing() {
   destroy();
 }
 
+void Popup_system::guiResized(const GuiResize& resize) {
+  x = resize.centredX(x);
+  y = resize.centredY(y);
+  goX = resize.centredX(goX);
+  goY = resize.centredY(goY);
+  computeLines();
+}
+
 double Popup_system::panelNaturalWidth() const {
   const SpriteInfo* info = game().canvas().spriteInfo(panel_spr);
   return info ? info->width : W;

@@ -5,6 +5,7 @@
 #include "engine/gfx/canvas.h"
 #include "game/ui/popup.h"
 #include "game/ui/tween.h"
+#include "game/ui/view_scaler.h"
 
 namespace qv::game {
 
@@ -13,7 +14,7 @@ namespace qv::game {
 // `exit_option`; none when kDismissed) and goes. Only one shows at a time: a pop-up made while another exists waits,
 // polling every 10 frames. Creators set title, text and H right after creating it; the lines
 // are worked out one frame later.
-class Popup_system : public Popup {
+class Popup_system : public Popup, public ViewScaler_follower {
  public:
   static constexpr int kConfirmed = 0;
   static constexpr int kDeclined = 1;
@@ -41,6 +42,8 @@ class Popup_system : public Popup {
   void step() override;
   void endStep() override;
   void drawGui(qv::Canvas& canvas) override;
+  // It stays centred on the layer, wherever it is on its way in or out.
+  void guiResized(const GuiResize& resize) override;
 
  protected:
   static constexpr int kLinesTimer = 0;

@@ -63,7 +63,7 @@ void Popup_textBox_code::drawGui(Canvas& canvas) {
   const double room = kFieldW - 2 * kTextPadding;
   if (const double width = canvas.textWidth(shown, style); width > room) style.xscale = style.yscale = room / width;
   canvas.drawText(x + kFieldX, y + kRowY, shown, style);
-  drawButton(canvas, paste_spr, x + kPasteX, y + kRowY, 0.5, alpha, "Paste");
+  drawButton(canvas, paste_spr, x + kPasteX, y + kRowY, kPasteScale, alpha, "Paste");
 }
 
 }  // namespace qv::game

@@ -13,6 +13,8 @@ class Popup_textBox_code : public Popup_textBox {
  public:
   static constexpr std::size_t kCodeLength = 5;
   static constexpr double kPasteRadius = 60;
+  // The paste picture is drawn as large as the place a press counts on.
+  static constexpr double kPasteScale = 1.0;
   static constexpr double kFieldW = 380;
   static constexpr double kFieldH = 125;
   // The field and the paste button side by side, their centres this far from the panel's.

@@ -11,6 +11,7 @@ inline constexpr const char* kVsCpuGame = "vsCPU_game";
 inline constexpr const char* kFirstTimeOpenLoading = "FirstTimeOpen_loading";
 inline constexpr const char* kFirstTimeOpen = "FirstTimeOpen";
 inline constexpr const char* kOnline = "Online";
+inline constexpr const char* kOnlineMatchmaking = "Online_matchmaking";
 inline constexpr const char* kProfile = "Profile";
 
 // The design size of the four screens: portrait, phone proportions, for a GUI about 720 wide.

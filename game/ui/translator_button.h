@@ -49,6 +49,7 @@ class Translator_flag : public qv::Entity {
 
   void create() override;
   void step() override;
+  void draw(qv::Canvas&) override {}  // a GUI entity: nothing in the room
   void drawGui(qv::Canvas& canvas) override;
   // The country whose flag stands for a language: United States, Spain, Russia.
   static std::string countryOf(const std::string& code);

@@ -148,6 +148,13 @@ void ViewScaler_refresh() {
   if (ViewScaler* s = existingScaler("ViewScaler_refresh")) s->raise(ViewScaler::kRefresh);
 }
 
+void ViewScaler_tellFollowers(const GuiResize& resize) {
+  if (!resize.changed()) return;
+  Game::current().world().walk([&](Entity& e) {
+    if (auto* follower = dynamic_cast<ViewScaler_follower*>(&e)) follower->guiResized(resize);
+  });
+}
+
 Ref<ViewScaler> ViewScaler_get() {
   return Game::current().service<ViewScalerService>().ViewScaler_Velnar;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "game/ui/view_sizing.h"
 
 namespace qv::game {
 
@@ -43,6 +44,17 @@ class ViewScaler : public qv::Entity {
 struct ViewScalerService {
   qv::Ref<ViewScaler> ViewScaler_Velnar;
 };
+
+// An entity placed on the GUI layer by its size, which re-places itself when a screen gives the
+// layer a new size; see ViewScaler_tellFollowers.
+class ViewScaler_follower {
+ public:
+  virtual ~ViewScaler_follower() = default;
+  virtual void guiResized(const GuiResize& resize) = 0;
+};
+
+// Tells every follower of the current game, in creation order, that the GUI layer changed size.
+void ViewScaler_tellFollowers(const GuiResize& resize);
 
 inline constexpr const char* kScalerErrorMessage = "ScalerError: fixed wrong value";
 

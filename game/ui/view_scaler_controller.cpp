@@ -5,7 +5,11 @@
 
 namespace qv::game {
 
-void ViewScaler_controller::screenStart() {
+void ViewScaler_controller::create() { fitView(); }
+
+void ViewScaler_controller::screenStart() { fitView(); }
+
+void ViewScaler_controller::fitView() {
   auto& held = game().service<ViewScalerService>().ViewScaler_Velnar;
   if (held) held->destroy();
   held = {};

@@ -8,6 +8,7 @@
 #include "engine/sys/dialogs.h"
 #include "game/ui/browser_window.h"
 #include "game/ui/gui_coordinates.h"
+#include "game/ui/popup_ok.h"
 #include "game/testing/test_game.h"
 #include "game/ui/view_scaler_controller.h"
 #include "game/ui/view_sizing.h"
@@ -57,6 +58,47 @@ TEST(ViewSizing, OffsetsForTheNineAlignments) {
   }
 }
 
+// A layer of 2275 x 1280 (a wide window) taken to 720 x 1280 (a tall one).
+TEST(GuiResize, PointsKeepTheirCentreOrEdgeDistance) {
+  const GuiResize r{2275, 1280, 720, 1280};
+  struct Case {
+    const char* name;
+    double x, y;
+    double centredX, centredY, edgeX, edgeY;
+  };
+  for (Case c : {Case{"centre", 1137.5, 640, 360, 640, 1137.5 - 1555, 640},
+                 Case{"left seat", 100, 100, 100 - 777.5, 100, 100, 100},
+                 Case{"right seat", 2175, 100, 2175 - 777.5, 100, 620, 100},
+                 Case{"off the left", -735, 640, -735 - 777.5, 640, -735, 640}}) {
+    EXPECT_DOUBLE_EQ(r.centredX(c.x), c.centredX) << c.name;
+    EXPECT_DOUBLE_EQ(r.centredY(c.y), c.centredY) << c.name;
+    EXPECT_DOUBLE_EQ(r.edgeX(c.x), c.edgeX) << c.name;
+    EXPECT_DOUBLE_EQ(r.edgeY(c.y), c.edgeY) << c.name;
+  }
+  const GuiResize taller{720, 1280, 720, 1600};
+  EXPECT_DOUBLE_EQ(taller.edgeY(1030), 1350);  // the hand strip keeps to the bottom
+  EXPECT_DOUBLE_EQ(taller.edgeY(250), 250);    // the seats to the top
+  EXPECT_TRUE(taller.changed());
+  EXPECT_FALSE((GuiResize{720, 1280, 720, 1280}.changed()));
+}
+
+// A follower on the world hears of a resize once; an unchanged size tells no one.
+class CountingFollower : public Entity, public ViewScaler_follower {
+ public:
+  std::vector<GuiResize> heard;
+  void guiResized(const GuiResize& resize) override { heard.push_back(resize); }
+};
+
+TEST(GuiResize, FollowersAreToldOfAChangeOnly) {
+  TestGame g;
+  Ref<CountingFollower> follower = g->create<CountingFollower>(0, 0);
+  ViewScaler_tellFollowers({720, 1280, 720, 1280});
+  EXPECT_TRUE(follower->heard.empty());
+  ViewScaler_tellFollowers({2275, 1280, 720, 1280});
+  ASSERT_EQ(follower->heard.size(), 1u);
+  EXPECT_DOUBLE_EQ(follower->heard[0].oldW, 2275);
+}
+
 class ViewScalerTest : public ::testing::Test {
  protected:
   void display(int w, int h) { g->canvas().resizeWindow(w, h); }
@@ -85,6 +127,20 @@ TEST_F(ViewScalerTest, RoomShownWholeOnAWideDisplayShowsMoreAtTheSides) {
   ViewScaler_roomSafeZone();
   expectView(-25, 0, 450, 600);
   EXPECT_DOUBLE_EQ(ViewScaler_get()->K_WH, 0.75);
+}
+
+// A pop-up a screen opens while it is being built must head for the centre of the GUI layer it
+// is drawn on, which on a wide display is wider than the room.
+TEST_F(ViewScalerTest, APopupMadeWithTheScreenCentresOnTheWidenedGui) {
+  display(1280, 720);
+  Ref<Popup_ok> popup;
+  g.openScreen("wide", 400, 600, [&](Game& game) {
+    game.create<ViewScaler_controller>(0, 0);
+    popup = game.create<Popup_ok>(0, 0);
+  });
+  ASSERT_TRUE(popup.exists());
+  EXPECT_DOUBLE_EQ(g->canvas().guiWidth(), ViewScaler_getWidth());
+  EXPECT_DOUBLE_EQ(popup->goX, g->canvas().guiWidth() / 2);
 }
 
 TEST_F(ViewScalerTest, RightBottomAlignmentPutsTheCornerBeforeTheAnchor) {

@@ -3,7 +3,9 @@
 #include "server/core/clock.h"
 #include "server/data_folder.h"
 #include "server/ops/database_commands.h"
+#include "server/ops/score_commands.h"
 #include "server/rtdb/realtime_database.h"
+#include "server/scores/score_board.h"
 #include "server/sqlite/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
@@ -38,13 +40,18 @@ Result<Json> runOnStoppedServer(const std::filesystem::path& dataDir,
     io.stop();
   });
   RealtimeDatabase db(writer, strand);
-  if (Status s = RealtimeDatabase::createSchema(sqlite); !s) {
-    return failure("cannot open the database: " + s.error());
+  ScoreBoard scores(writer);
+  for (const auto& create : {&RealtimeDatabase::createSchema, &ScoreBoard::createSchema}) {
+    if (Status s = create(sqlite); !s) return failure("cannot open the database: " + s.error());
   }
-  if (Status s = db.load(sqlite); !s) return failure("cannot read the database: " + s.error());
+  for (const Status& loaded : {db.load(sqlite), scores.load(sqlite)}) {
+    if (!loaded) return failure("cannot read the database: " + loaded.error());
+  }
 
   OperatorCommands commands;
-  addDatabaseCommands(commands, db, writer, std::make_shared<SystemClock>());
+  const auto clock = std::make_shared<SystemClock>();
+  addDatabaseCommands(commands, db, writer, clock);
+  addScoreCommands(commands, scores, writer, clock);
   std::optional<Result<Json>> outcome;
   writer.start();
   asio::post(strand, [&] {

@@ -7,8 +7,8 @@
 namespace qv::server {
 
 // Runs `request` on the data of a stopped server with the same commands the running server
-// uses: loads what the command needs from the database, runs it, and commits what it wrote
-// before returning. The caller holds the data folder's lock throughout, so no server starts
+// uses: loads the database and the score board from the data folder, runs it, and commits what
+// it wrote before returning. The caller holds the data folder's lock throughout, so no server starts
 // under it.
 Result<Json> runOnStoppedServer(const std::filesystem::path& dataDir,
                                 const OperatorRequest& request);

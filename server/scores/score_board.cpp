@@ -184,9 +184,9 @@ std::vector<ScoreBoard::Row> ScoreBoard::rowsFrom(const ScoreRankIndex& index, s
 }
 
 std::vector<ScoreBoard::Row> ScoreBoard::ranking(ScorePeriod period, const std::string& city,
-                                                 std::int64_t nowMs) const {
+                                                 std::int64_t nowMs, std::size_t count) const {
   const ScoreRankIndex* ranked = index(period, city, nowMs);
-  return ranked ? rowsFrom(*ranked, 1, ranked->size()) : std::vector<Row>{};
+  return ranked ? rowsFrom(*ranked, 1, std::min(count, ranked->size())) : std::vector<Row>{};
 }
 
 ScoreBoard::Standing ScoreBoard::standing(ScorePeriod period, const std::string& city,

@@ -5,6 +5,7 @@
 #include "server/sqlite/durable_writer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,8 +51,9 @@ class ScoreBoard {
   void addPoints(std::int64_t userId, std::int64_t points, std::int64_t atMs);
 
   // Everyone with points in the period of `nowMs` (and in `city` unless it is empty), best
-  // first; equal points are ordered by who reached them first.
-  std::vector<Row> ranking(ScorePeriod period, const std::string& city, std::int64_t nowMs) const;
+  // first, at most `count` of them; equal points are ordered by who reached them first.
+  std::vector<Row> ranking(ScorePeriod period, const std::string& city, std::int64_t nowMs,
+                           std::size_t count = SIZE_MAX) const;
 
   struct Standing {
     std::int64_t place = 0;  // of `userId`; 0 when it has no points in the ranking

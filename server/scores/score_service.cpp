@@ -1,6 +1,7 @@
 #include "server/scores/score_service.h"
 
 #include "engine/net/json_reader.h"
+#include "server/scores/score_row_json.h"
 
 #include <cmath>
 #include <optional>
@@ -71,13 +72,6 @@ std::optional<std::string> shortText(const Json& body, const char* key, std::siz
   if (it == body.end()) return std::string();
   if (!it->is_string() || it->get_ref<const std::string&>().size() > maxBytes) return std::nullopt;
   return it->get<std::string>();
-}
-
-Json rowJson(const ScoreBoard::Row& row) {
-  return {{"userId", row.user->userId},         {"googleId", row.user->googleId},
-          {"userName", row.user->userName},     {"userCity", row.user->userCity},
-          {"userRating", row.points},           {"userPlace", row.place},
-          {"userPhotoUrl", row.user->userPhotoUrl}};
 }
 
 }  // namespace
@@ -188,7 +182,7 @@ void ScoreService::getTopScore(const Json& body, const Identity& caller,
   const auto standing = board_.standing(*period, *city, clock_->nowMs(), u->userId,
                                         static_cast<std::int64_t>(kTopRows), kNeighbourPlaces);
   Json list = Json::array();
-  for (const auto& row : standing.rows) list.push_back(rowJson(row));
+  for (const auto& row : standing.rows) list.push_back(scoreRowJson(row));
   Json reply = status(1, "OK");
   reply["ratingDatas"] = std::move(list);
   // A ranking changes nothing; its uuid is remembered at once and written behind the reply (a

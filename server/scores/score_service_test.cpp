@@ -1,11 +1,10 @@
 #include "engine/net/score_hash.h"
-#include "server/core/time_text.h"
 #include "server/scores/score_periods.h"
 #include "server/scores/score_signature.h"
 #include "server/sqlite/sqlite.h"
+#include "server/testing/score_uuid.h"
 #include "server/testing/server_fixture.h"
 
-#include <cstdio>
 #include <map>
 
 namespace qv::server::testing {
@@ -13,21 +12,6 @@ namespace {
 
 constexpr std::int64_t kAppId = 63476765;
 constexpr std::int64_t kDayMs = 86'400'000;
-
-// The uuid the client makes: UTC+4 time digits, "-", 32 characters of a-z, ñ, 0-9.
-std::string uuidAt(std::int64_t utcMs, int serial) {
-  const std::int64_t wall = utcMs + 4 * 3600 * 1000;
-  const CivilDate d = civilFromDays(wall / kDayMs);
-  const std::int64_t inDay = wall % kDayMs;
-  char time[32];
-  std::snprintf(time, sizeof time, "%04lld%02u%02u%02lld%02lld%02lld",
-                static_cast<long long>(d.year), d.month, d.day,
-                static_cast<long long>(inDay / 3600000), static_cast<long long>(inDay / 60000 % 60),
-                static_cast<long long>(inDay / 1000 % 60));
-  std::string tail = "ñ" + std::to_string(serial);
-  while (tail.size() < 33) tail += "q";  // "ñ" is two bytes: 32 characters in all
-  return std::string(time) + "-" + tail;
-}
 
 class ScoreApi : public ServerFixture {
  protected:
@@ -54,7 +38,7 @@ class ScoreApi : public ServerFixture {
   }
 
   Json sign(Json body, std::int64_t uuidTimeMs) {
-    const std::string uuid = uuidAt(uuidTimeMs, ++serial_);
+    const std::string uuid = scoreUuidAt(uuidTimeMs, ++serial_);
     body["uuid"] = uuid;
     body["hash"] = qv::scoreHash(uuid, kScoreSecret);
     return body;
@@ -135,7 +119,7 @@ TEST_F(ScoreApi, SignaturesAreChecked) {
   EXPECT_EQ(send(me, "addScore", body, clock_->nowMs() + 11 * 60 * 1000).status, 401);
 
   Json forged = body;
-  forged["uuid"] = uuidAt(clock_->nowMs(), 999);
+  forged["uuid"] = scoreUuidAt(clock_->nowMs(), 999);
   forged["hash"] = qv::scoreHash(forged["uuid"].get<std::string>(), "another secret!!");
   const auto bad = post("addScore", forged, bearer(me));
   EXPECT_EQ(bad.status, 401);
