@@ -1,19 +1,21 @@
 // Start-up of the client as a player meets it: a `quorvel --headless` process started anew for
 // every repetition, timed from its start to the moment the main menu opens for a player whose
-// profile exists. That moment is the client's own record of it: the screen view it appends to
-// analytics.log (with the wall-clock time in milliseconds) as the menu's entities are made, in
-// the frame that then draws the menu first. The peak resident memory comes from the kernel's
-// accounting of the finished child; `whole_process_ms` is the process from start to exit.
+// profile exists, and to the moment the player is signed in (the user id known) against the
+// embedded server. Both moments are the client's own records: the screen view and the "login"
+// event it appends to analytics.log, each with the wall-clock time in milliseconds. The menu's
+// screen view is written as its entities are made, in the frame that then draws the menu first.
+// The peak resident memory comes from the kernel's accounting of the finished child.
 //
 //   build/bench/bench_startup [--benchmark_repetitions=N]        (default 10, median reported)
 //   QUORVEL=/path/to/quorvel build/bench/bench_startup          (another client than the build's)
 //   QUORVEL_BENCH_SCREENSHOT=1 build/bench/bench_startup        (draw real pixels, as for a PNG)
 //
-// A data folder is made once and carried through a first run beforehand (--autoplay), so each
-// timed start finds its profile and the files an earlier start left behind. A client whose first
-// run leaves no profile ("myProfile.data") is timed opening the menu with --screen MainMenu, and
-// the figure's label says so.
+// A data folder is made once and carried through a first run beforehand (--autoplay), which
+// makes the profile ("myProfile.data"), so each timed start finds it and the files an earlier
+// start left behind. Headless frames are not paced, so a timed client is given frames enough and
+// stopped as soon as both moments are on record; its time is its figure, not its frame count.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,9 +25,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,11 +62,13 @@ std::uintmax_t sizeOf(const std::string& path) {
   return ec ? 0 : size;
 }
 
-// The time of the first main-menu screen view written after `from` bytes of the log.
-std::optional<double> mainMenuOpenedMs(const std::string& log, std::uintmax_t from) {
+constexpr const char* kMenuOpened = "\"screen_name\":\"MainMenu\"";
+constexpr const char* kSignedIn = "\"event\":\"login\"";
+
+// The time of the first line holding `marker` written after `from` bytes of the log.
+std::optional<double> loggedAtMs(const std::string& log, std::uintmax_t from, const std::string& marker) {
   std::ifstream in(log);
   in.seekg(static_cast<std::streamoff>(from));
-  const std::string marker = "\"screen_name\":\"MainMenu\"";
   for (std::string line; std::getline(in, line);) {
     if (line.find(marker) == std::string::npos) continue;
     const std::size_t at = line.find("\"time\":");
@@ -72,8 +78,9 @@ std::optional<double> mainMenuOpenedMs(const std::string& log, std::uintmax_t fr
   return std::nullopt;
 }
 
-// Runs the client with these arguments, its output thrown away, and waits for it.
-Finished runClient(const std::vector<std::string>& args) {
+// Runs the client with these arguments, its output thrown away, and waits for it; with `enough`,
+// it is stopped as soon as `enough()` holds (it is asked again every millisecond).
+Finished runClient(const std::vector<std::string>& args, const std::function<bool()>& enough = {}) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -89,11 +96,21 @@ Finished runClient(const std::vector<std::string>& args) {
   }
   int status = 0;
   rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return {};
+  bool stopped = false;
+  for (;;) {
+    const pid_t waited = wait4(child, &status, enough ? WNOHANG : 0, &usage);
+    if (waited == child) break;
+    if (waited < 0) return {};
+    if (!stopped && enough()) {
+      stopped = kill(child, SIGKILL) == 0;
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   Finished done;
   done.startedMs = startedMs;
   done.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  done.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  done.ok = stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
   done.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   return done;
 }
@@ -114,6 +131,9 @@ class DataFolder {
   std::string path_;
 };
 
+// Enough frames for the sign-in to complete however fast they run; the client is stopped sooner.
+constexpr const char* kTimedFrames = "200000";
+
 void BM_StartupToMainMenu(benchmark::State& state) {
   static DataFolder folder;
   static bool prepared = false;
@@ -122,7 +142,6 @@ void BM_StartupToMainMenu(benchmark::State& state) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  // A first run: it makes the profile (and whatever else a first start leaves behind).
   if (!prepared) {
     prepared = true;
     if (!runClient({client, "--headless", "--autoplay", "--frames", "30000", "--data-dir", folder.path()}).ok) {
@@ -130,35 +149,42 @@ void BM_StartupToMainMenu(benchmark::State& state) {
       return;
     }
   }
-  std::vector<std::string> args{client, "--headless", "--frames", "2", "--data-dir", folder.path()};
-  const bool profiled = std::filesystem::exists(folder.path() + "/myProfile.data");
-  if (!profiled) {
-    args.push_back("--screen");
-    args.push_back("MainMenu");
+  if (!std::filesystem::exists(folder.path() + "/myProfile.data")) {
+    state.SkipWithError(("the first run of " + client + " left no profile").c_str());
+    return;
   }
-  state.SetLabel(profiled ? "profile made by the first run" : "no profile after the first run: --screen MainMenu");
+  std::vector<std::string> args{client, "--headless", "--frames", kTimedFrames, "--data-dir", folder.path()};
   if (withPixels()) {
     args.push_back("--screenshot");
     args.push_back(folder.path() + "/bench-shot.png");
   }
   const std::string log = folder.path() + "/analytics.log";
   double peak = 0;
-  double whole = 0;
+  double signedIn = 0;
+  double afterMenu = 0;
   for (auto _ : state) {
     const std::uintmax_t logged = sizeOf(log);
-    const Finished run = runClient(args);
-    const std::optional<double> opened = mainMenuOpenedMs(log, logged);
-    if (!run.ok || !opened) {
-      state.SkipWithError(("a timed run of " + client + (run.ok ? " never opened the main menu" : " failed")).c_str());
+    std::optional<double> opened;
+    std::optional<double> known;
+    const Finished run = runClient(args, [&] {
+      if (!opened) opened = loggedAtMs(log, logged, kMenuOpened);
+      if (!known) known = loggedAtMs(log, logged, kSignedIn);
+      return opened && known;
+    });
+    if (!run.ok || !opened || !known) {
+      const char* what = !run.ok ? " failed" : !opened ? " never opened the main menu" : " never signed in";
+      state.SkipWithError(("a timed run of " + client + what).c_str());
       return;
     }
     // The client's clock counts whole milliseconds: never less than nothing.
     state.SetIterationTime(std::max(0.0, *opened - run.startedMs) / 1000.0);
+    signedIn = std::max(0.0, *known - run.startedMs);
+    afterMenu = *known - *opened;
     peak = std::max(peak, run.peakMegabytes);
-    whole = std::max(whole, run.seconds * 1000.0);
   }
+  state.counters["signed_in_ms"] = signedIn;
+  state.counters["signed_in_after_menu_ms"] = afterMenu;
   state.counters["peak_rss_MB"] = peak;
-  state.counters["whole_process_ms"] = whole;
 }
 
 }  // namespace

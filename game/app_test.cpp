@@ -16,7 +16,7 @@
 #include "engine/testing/test_support.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/protected_file.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_files.h"
 #include "game/settings.h"
 #include "game/window_size.h"
 
@@ -32,7 +32,7 @@ TEST(Client, HeadlessRunSavesTheFirstScreenAsAPicture) {
   line.dataDir = dir.string();
   line.screenshot = (dir / "shot.png").string();
   // A returning player: the profile is there, so no first run comes before the menu.
-  ASSERT_TRUE(saveProtected(DataFolder(dir), kProfileFile, KeyValueMap{}, defaultSettings()["file_key"].get<std::string>()));
+  ASSERT_TRUE(saveProtected(DataFolder(dir), profile_files::kProfile, KeyValueMap{}, defaultSettings()["file_key"].get<std::string>()));
   ASSERT_EQ(runClient(line), 0);
 
   std::optional<Image> shot = loadPicture(line.screenshot);

@@ -20,7 +20,7 @@
 #include "game/online/online_matchmaking_start.h"
 #include "game/online/onlinerooms_token_listener.h"
 #include "game/online/room_screens.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_files.h"
 #include "game/table/realtime_player_profile.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/gui_coordinates.h"
@@ -283,7 +283,7 @@ TEST_F(OnlineMatchmakingTest, PortraitsFillTheGridInArrivalOrderAndShowThePublic
   KeyValueMap profile;
   profile.set("age", 30);
   profile.set("nickname", std::string("Ann"));
-  ASSERT_TRUE(saveProtected(ann.game->files(), kProfileFile, profile, ann.game->setting("file_key")));
+  ASSERT_TRUE(saveProtected(ann.game->files(), profile_files::kProfile, profile, ann.game->setting("file_key")));
   const std::string upload = base() + "/storage/no-such-photo.png";
   ASSERT_EQ(replyTo(bob, bob.db().write(bob.db().mainInstance(), bob.record() + "/photo", upload)).status,
             AsyncStatus::Completed);

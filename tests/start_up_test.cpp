@@ -23,9 +23,10 @@
 #include "game/profile/menu_online.h"
 #include "game/profile/need_update.h"
 #include "game/profile/online_press_count.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/room_back.h"
 #include "game/screens/client_screens.h"
+#include "game/services/analytics.h"
 #include "game/services/device_platform.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup_ok.h"
@@ -142,6 +143,12 @@ class StartUpTest : public qv::testing::OnlineTest {
     passTheLanguageOffer(client);
   }
 
+  // Whether the client's analytics log holds the record of a completed sign-in.
+  static bool loggedTheSignIn(TestClient& client) {
+    const std::string log = client.game->files().readText(kAnalyticsFile).value_or("");
+    return log.find(R"("event":"login")") != std::string::npos;
+  }
+
   void setDepressed(const std::string& value) {
     auto written = server_->operatorWrite("main", needUpdate::kVersionPath, value);
     ASSERT_TRUE(written) << written.error();
@@ -168,7 +175,7 @@ TEST_F(StartUpTest, AFirstStartPassesTheFirstRunAndTheNextGoesStraightToTheMenu)
     Game::Scope scope(*first.game);
     KeyValueMap profile;
     profile.set("nickname", std::string("Quorvel"));
-    ASSERT_TRUE(saveProtected(first.game->files(), kProfileFile, profile, first.game->setting("file_key")));
+    ASSERT_TRUE(saveProtected(first.game->files(), profile_files::kProfile, profile, first.game->setting("file_key")));
   }
   removeClient(first);
   TestClient& again = startClient();
@@ -176,6 +183,7 @@ TEST_F(StartUpTest, AFirstStartPassesTheFirstRunAndTheNextGoesStraightToTheMenu)
   EXPECT_FALSE(again.game->world().exists<init_OK>());
   ASSERT_TRUE(stepUntil([&] { return !again.uid().empty(); }));
   EXPECT_EQ(again.uid(), uid);
+  EXPECT_TRUE(stepUntil([&] { return loggedTheSignIn(again); })) << "the sign-in's completion is recorded";
 }
 
 // The wait ends however the record went missing: never published, or deleted since.
@@ -197,7 +205,7 @@ TEST_F(StartUpTest, TheOkWaitPublishesAMissingRecordAgainAndEnds) {
   tapEntity<init_OK>(client);
   ASSERT_TRUE(reaches(client, screens::kMainMenu));
   const AsyncEvent record = replyTo(client, client.db().read(client.db().mainInstance(), client.record() + "/nickname"));
-  EXPECT_EQ(record.value, kDefaultNickname);
+  EXPECT_EQ(record.value, profile_files::kDefaultNickname);
 }
 
 TEST(InitOkPause, GrowsFromHalfASecondToFive) {
@@ -218,7 +226,7 @@ TEST_F(StartUpTest, TheOnlineButtonShowsAnAdvertisementFromItsFourthPressOnAcros
       // The program starts again between the second and the third press.
       Game::Scope scope(*client->game);
       KeyValueMap profile;
-      ASSERT_TRUE(saveProtected(client->game->files(), kProfileFile, profile, client->game->setting("file_key")));
+      ASSERT_TRUE(saveProtected(client->game->files(), profile_files::kProfile, profile, client->game->setting("file_key")));
       removeClient(*client);
       client = &startClient();
       ASSERT_TRUE(reaches(*client, screens::kMainMenu));
@@ -239,7 +247,7 @@ TEST_F(StartUpTest, TheOnlineButtonWaitsForTheSignIn) {
   {
     TestClient& earlier = addClient("offline");
     Game::Scope scope(*earlier.game);
-    ASSERT_TRUE(saveProtected(earlier.game->files(), kProfileFile, KeyValueMap{}, earlier.game->setting("file_key")));
+    ASSERT_TRUE(saveProtected(earlier.game->files(), profile_files::kProfile, KeyValueMap{}, earlier.game->setting("file_key")));
     ASSERT_TRUE(saveProtected(earlier.game->files(), kLanguageAskedFile, KeyValueMap{}, earlier.game->setting("file_key")));
     removeClient(earlier);
   }
@@ -252,6 +260,7 @@ TEST_F(StartUpTest, TheOnlineButtonWaitsForTheSignIn) {
   EXPECT_TRUE(client.game->world().exists<Popup_wait>());
   EXPECT_EQ(client.game->screen().name, screens::kMainMenu);
   EXPECT_TRUE(client.game->files().exists(kOnlinePressCountFile));
+  EXPECT_FALSE(loggedTheSignIn(client));
 }
 
 TEST_F(StartUpTest, ButtonsUnderAPopupDoNothing) {

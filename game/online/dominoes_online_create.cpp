@@ -13,13 +13,12 @@
 #include "game/ui/popup_ok.h"
 #include "game/ui/popup_wait.h"
 #include "game/ui/screen_names.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 namespace {
 
 constexpr const char* kLog = "rooms";
-// The profile lies above online play; its file is read here as the table's own seat reads it.
-constexpr const char* kProfileFile = "myProfile.data";
 constexpr double kLetteringAbove = 8;
 // The longest lettering (Russian) keeps clear of the button's rounded ends.
 constexpr double kLetteringScale = 0.92;
@@ -27,9 +26,7 @@ constexpr double kLetteringScale = 0.92;
 }  // namespace
 
 std::string Dominoes_Online_profileNickname(Game& game) {
-  const auto profile = loadProtected(game.files(), kProfileFile, game.setting("file_key"));
-  const std::string nickname = profile ? profile->text("nickname") : "";
-  return nickname.empty() ? Trans("Anonymous") : nickname;
+  return Profile_nickname(game);
 }
 
 void Dominoes_Online_create::create() {

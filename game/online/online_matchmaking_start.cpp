@@ -8,7 +8,7 @@
 #include "game/online/online_rooms_intent.h"
 #include "game/online/room_replies.h"
 #include "game/online/room_requests.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_files.h"
 #include "game/ui/screen_names.h"
 
 namespace qv::game {

@@ -5,10 +5,11 @@
 #include "engine/cloud/auth_client.h"
 #include "engine/core/game.h"
 #include "game/online/onlinerooms_token_listener.h"
+#include "game/profile/game_init_signed_in.h"
 #include "game/profile/need_update.h"
 #include "game/profile/profile_section_buttons.h"
 #include "game/ranking/online_points_controller.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_files.h"
 #include "game/ui/screen_names.h"
 #include "game/vscpu/vscpu_start.h"
 
@@ -39,7 +40,7 @@ void Game_init::create() {
 
 void Game_init::timer(int slot) {
   if (slot != kGoTimer) return;
-  game().service<AuthClient>().signIn();
+  game().create<Game_init_signedIn>(0, 0)->request = game().service<AuthClient>().signIn();
   needUpdate_ensure(game());
   const auto& request = game().service<StartStageRequest>();
   if (request.rules && request.stage && vsCPU_startStage(*request.rules, *request.stage)) return;

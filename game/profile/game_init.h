@@ -5,7 +5,7 @@
 namespace qv::game {
 
 // The first screen's start-up. At once: the run's id-token listener (it lives for the whole run)
-// and, one frame later, the anonymous sign-in (not awaited), the update check, and then the
+// and, one frame later, the anonymous sign-in (not awaited; Game_init_signedIn records when it completes), the update check, and then the
 // stage the command line asked for, or the main menu when the player has a profile, or the
 // first run. The frame rate is the engine's fixed 30 per second, a desktop pointer never turns
 // a double tap into a secondary click, and the digit fonts of the table are made with the art

@@ -5,13 +5,11 @@
 
 #include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/io/protected_file.h"
-#include "engine/net/http_client.h"
-#include "engine/net/service_address.h"
 #include "game/art/art_kit.h"
+#include "game/online/firebase_functions_call.h"
+#include "game/online/onlinerooms_token_listener.h"
 #include "game/profile/profile_section_my_pic.h"
-#include "game/profile/profile_section_record.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 namespace {
@@ -26,38 +24,30 @@ bool GeoLocation_isCountryCode(const std::string& text) {
 }
 
 void GeoLocation::create() {
-  const auto geo = loadProtected(game().files(), profile_files::kGeo, game().setting("file_key"));
-  if (geo && geo->has("country")) {
+  if (Profile_country(game())) {
     destroy();
     return;
   }
+  // The run's listener is made at start-up; a section placed on its own still needs one.
+  OnlineRooms_TokenListener_ensure(game());
   setTimer(kAskTimer, 1);
 }
 
 void GeoLocation::timer(int slot) {
   if (slot != kAskTimer) return;
-  if (ProfileSection_userId(game()).empty()) {
+  if (OnlineRooms_token().empty()) {
     setTimer(kAskTimer, kSignInPollFrames);
     return;
   }
-  const std::string base = serviceBase(game().settings(), "rooms_url", "/functions");
-  if (base.empty()) {
-    logLine("profile", "no room service is configured: the country stays unknown");
-    raise(kFailed);
-    return;
-  }
-  HttpRequest call;
-  call.method = "POST";
-  call.url = base + "/geoLocation_set";
-  call.headers = {{"Content-Type", "application/json"}};
-  call.body = nlohmann::json{{"token", ProfileSection_idToken(game())}}.dump();
-  request = game().http().request(std::move(call));
+  request = Firebase_Functions_callNamed("geoLocation_set", nlohmann::json::object());
+  if (request == kNoFunctionRequest) raise(kFailed);
 }
 
 void GeoLocation::async(const AsyncEvent& event) {
-  if (event.kind != AsyncKind::Http || event.id != request || event.status != AsyncStatus::Completed) return;
+  if (!Firebase_Functions_answered(event, request)) return;
+  const bool succeeded = Firebase_Functions_succeeded(event, request);
   request = kNoRequest;
-  if (event.httpStatus != 200 || event.body.find("error") != std::string::npos) {
+  if (!succeeded || event.body.find("error") != std::string::npos) {
     logLine("profile", "the room service gave no country (HTTP " + std::to_string(event.httpStatus) + ")");
     raise(kFailed);
     return;
@@ -74,10 +64,7 @@ void GeoLocation::async(const AsyncEvent& event) {
 void GeoLocation::signal(int number) {
   switch (number) {
     case kStored: {
-      KeyValueMap geo;
-      geo.set("country", country);
-      if (!saveProtected(game().files(), profile_files::kGeo, geo, game().setting("file_key")))
-        logLine("profile", std::string("the country could not be kept in ") + profile_files::kGeo);
+      Profile_storeCountry(game(), country);
       if (auto pic = game().world().find<ProfileSection_myPic>()) pic->spr_flag = Art_flag(game(), country);
       break;
     }

@@ -7,8 +7,8 @@
 
 namespace qv::game {
 
-// Asks the room service for the player's country (geoLocation_set) once the player is signed
-// in, and keeps the answer in "GeoFile.dat"; the profile picture then shows its flag. Removes
+// Asks the room service for the player's country (geoLocation_set) once the run's id token is
+// known, and keeps the answer in "GeoFile.dat"; the profile picture then shows its flag. Removes
 // itself when the country is known already or the service refuses; a reply that never came
 // leaves it idle until it is created again.
 class GeoLocation : public qv::Entity {

@@ -5,7 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/picture_names.h"

@@ -4,7 +4,7 @@
 #include "engine/core/game.h"
 #include "engine/sys/system.h"
 #include "game/i18n/translator.h"
-#include "game/profile/profile_file.h"
+#include "game/profile/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"
 #include "game/ui/popup.h"
@@ -72,10 +72,8 @@ void Menu_facebook::pressed() {
 }
 
 void Menu_profile::create() {
-  usePicture(game().canvas().findSprite(Profile_avatar(game())));
-  nickname_ = Profile_nickname(game());
-  // The default nickname reads in the player's language.
-  if (nickname_ == kDefaultNickname) nickname_ = Trans("Anonymous");
+  usePicture(Profile_avatarPicture(game().canvas(), Profile_avatar(game())));
+  nickname_ = Profile_shownNickname(Profile_nickname(game()));
 }
 
 void Menu_profile::pressed() { game().gotoScreen(screens::kProfile); }

@@ -4,7 +4,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/profile/profile_section_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/settings_age.h"
 #include "game/ui/fonts.h"
 
@@ -16,7 +16,7 @@ void Popup_Settings::create() {
   title = Trans("Your Age?");
   text.clear();
   text_draw = false;
-  ProfileSection_addSettingsDefaults(game());
+  Profile_addSettingsDefaults(game());
   age = game().create<Settings_age>(x, y - kAgeAbove);
   less = game().create<Settings_age_less>(x - kArrowSide, y - kAgeAbove);
   add = game().create<Settings_age_add>(x + kArrowSide, y - kAgeAbove);
@@ -43,7 +43,7 @@ void Popup_Settings::step() {
 }
 
 void Popup_Settings::signal(int number) {
-  if (number == kConfirmed) ProfileSection_addSettingsDefaults(game());
+  if (number == kConfirmed) Profile_addSettingsDefaults(game());
   Popup_ok::signal(number);
 }
 
@@ -59,7 +59,7 @@ void Popup_Settings_confimation::create() {
   title.clear();
   title_draw = false;
   text_draw = false;
-  shownAge = ProfileSection_age(game());
+  shownAge = Profile_age(game());
 }
 
 void Popup_Settings_confimation::signal(int number) {

@@ -5,7 +5,7 @@
 #include "engine/sys/system.h"
 #include "game/i18n/translator.h"
 #include "game/profile/popup_settings.h"
-#include "game/profile/profile_section_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_press.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/popup.h"
@@ -46,7 +46,7 @@ void ProfileSection_Facebook::press() {
 
 void ProfileSection_setting::create() {
   attached_parrent::create();
-  if (!ProfileSection_settingsDone(game())) setTimer(kAutoOpenTimer, 1);
+  if (!Profile_settingsDone(game())) setTimer(kAutoOpenTimer, 1);
 }
 
 void ProfileSection_setting::timer(int slot) {

@@ -2,13 +2,12 @@
 
 #include "engine/core/game.h"
 #include "engine/io/data_folder.h"
-#include "game/profile/profile_section_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_gallery.h"
 #include "game/profile/profile_section_my_pic.h"
 #include "game/profile/profile_section_press.h"
 #include "game/profile/profile_section_record.h"
 #include "game/services/sound_adapter.h"
-#include "game/table/profile_files.h"
 
 namespace qv::game {
 
@@ -37,7 +36,7 @@ void ProfileSection_choose_default::setAvatar(std::string name, double scale) {
 
 void ProfileSection_choose_default::choose() {
   game().files().remove(profile_files::kOwnPicture);
-  ProfileSection_store(game(), "photo", avatar);
+  Profile_store(game(), "photo", avatar);
   ProfileSection_publish(game(), "photo", avatar);
   if (auto pic = game().world().find<ProfileSection_myPic>()) {
     pic->closeChoice();

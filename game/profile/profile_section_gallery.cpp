@@ -15,7 +15,7 @@
 #include "engine/gfx/png_file.h"
 #include "engine/io/data_folder.h"
 #include "engine/sys/photo_picker.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 namespace {

@@ -10,12 +10,11 @@
 #include "engine/io/data_folder.h"
 #include "game/art/art_kit.h"
 #include "game/profile/profile_section_choose.h"
-#include "game/profile/profile_section_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_gallery.h"
 #include "game/profile/profile_section_press.h"
 #include "game/profile/profile_section_record.h"
 #include "game/services/sound_adapter.h"
-#include "game/table/profile_files.h"
 #include "game/table/table_pictures.h"
 
 namespace qv::game {
@@ -29,8 +28,7 @@ void ProfileSection_myPic::create() {
   const double half = ring ? ring->width / 2 : 110;
   setBox(-half, -half, half, half);
   loadShownPicture();
-  if (auto geo = loadProtected(game().files(), profile_files::kGeo, game().setting("file_key")))
-    spr_flag = Art_flag(game(), geo->text("country"));
+  if (const auto country = Profile_country(game())) spr_flag = Art_flag(game(), *country);
   publishWhenSignedIn();
 }
 
@@ -41,7 +39,7 @@ void ProfileSection_myPic::publishWhenSignedIn() {
     return;
   }
   storage_name = uid + ".png";
-  ProfileSection_publish(game(), "nickname", ProfileSection_nickname(game()));
+  ProfileSection_publish(game(), "nickname", Profile_nickname(game()));
 }
 
 void ProfileSection_myPic::timer(int slot) {
@@ -118,10 +116,7 @@ void ProfileSection_myPic::loadShownPicture() {
     if (shownFromFile_) return;
     logLine("profile", "the own picture could not be read: the avatar shows");
   }
-  const auto profile = ProfileSection_load(game());
-  const std::string photo = profile ? profile->text("photo", profile_files::kFirstAvatar) : profile_files::kFirstAvatar;
-  shown = profile_files::isDefaultAvatar(photo) ? canvas.findSprite(photo) : kNoSprite;
-  if (shown == kNoSprite) shown = canvas.findSprite(profile_files::kFirstAvatar);
+  shown = Profile_avatarPicture(canvas, Profile_avatar(game()));
 }
 
 void ProfileSection_myPic::uploadPicked() {

@@ -4,7 +4,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/profile/profile_section_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_my_pic.h"
 #include "game/table/profile_nickname.h"
 #include "game/profile/profile_section_press.h"
@@ -21,7 +21,7 @@ void ProfileSection_name::create() {
   xscale = yscale = kScale;
   textX = x;
   textY = y;
-  nickname = ProfileSection_nickname(game());
+  nickname = Profile_shownNickname(Profile_nickname(game()));
   placeMark();
 }
 
@@ -106,8 +106,8 @@ void ProfileSection_name::finish() {
     k->finishRun = true;
     k->destroy();
   }
-  if (nickname.empty()) nickname = Trans("Anonymous");
-  ProfileSection_store(game(), "nickname", nickname);
+  if (nickname.empty()) nickname = Trans(profile_files::kDefaultNickname);
+  Profile_store(game(), "nickname", nickname);
   ProfileSection_publish(game(), "nickname", nickname);
   placeMark();
 }

@@ -4,7 +4,7 @@
 #include "engine/cloud/auth_client.h"
 #include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 namespace {
@@ -48,8 +48,6 @@ RequestId change(Game& game, const std::string& field, const nlohmann::json& val
 }  // namespace
 
 std::string ProfileSection_userId(Game& game) { return game.service<AuthClient>().userId(); }
-
-std::string ProfileSection_idToken(Game& game) { return game.service<AuthClient>().idToken(); }
 
 RequestId ProfileSection_publish(Game& game, const std::string& field, const nlohmann::json& value) {
   return change(game, field, value);

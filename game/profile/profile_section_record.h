@@ -14,9 +14,6 @@ namespace qv::game {
 
 // The signed-in player's user id, "" until the sign-in has completed.
 std::string ProfileSection_userId(qv::Game& game);
-// The id token the room service calls carry. Read from the sign-in client until the id-token
-// listener of the room calls exists; this is the one place that changes then.
-std::string ProfileSection_idToken(qv::Game& game);
 
 // Writes one field of the player's public record ("Users/" + user id). Before the sign-in has
 // completed the field waits, with the later value of a field replacing the earlier, and goes in

@@ -26,7 +26,7 @@
 #include "game/profile/profile_section_my_pic.h"
 #include "game/profile/profile_section_name.h"
 #include "game/profile/settings_age.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/table/realtime_player_profile.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/keyboard.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
-#include "game/profile/profile_section_files.h"
+#include "game/profile/profile_files.h"
 #include "game/services/sound_adapter.h"
 #include "game/ui/fonts.h"
 
@@ -19,12 +19,12 @@ constexpr double kScale = 0.5;
 void Settings_age::create() {
   depth = Popup::kDepth - 1;
   xscale = yscale = kScale;
-  age = ProfileSection_age(game());
+  age = Profile_age(game());
 }
 
 void Settings_age::change(int delta) {
   age = std::clamp(age + delta, kMinAge, kMaxAge);
-  ProfileSection_store(game(), "age", static_cast<double>(age));
+  Profile_store(game(), "age", static_cast<double>(age));
 }
 
 void Settings_age::drawGui(Canvas& canvas) {

@@ -1,6 +1,8 @@
 #pragma once
 // The client's screens, from the start-up and the first run to the table.
 
+#include <string>
+
 namespace qv {
 class Game;
 }
@@ -12,7 +14,7 @@ void addInitScreen(Game& game);
 void addMainMenuScreen(Game& game);
 // "FirstTimeOpen_loading" (waiting for the sign-in) and "FirstTimeOpen" (the profile set-up).
 void addFirstRunScreens(Game& game);
-// "Online": says the rooms are coming, with a way back to the main menu.
+// "Online": create a room or find one, with a way back to the main menu.
 void addOnlineScreen(Game& game);
 // "Profile": the profile section with a way back to the main menu.
 void addProfileScreen(Game& game);
@@ -22,6 +24,11 @@ void addVsCpuGameScreen(Game& game);
 
 // The menu screens' backdrop: the whole room in view, the felt behind it and the back keys.
 void Screen_menuBackdrop(Game& game);
+
+// For a screen opened straight from the command line before anyone signed in: signs in and opens
+// `screen` again once signed in, so its calls carry the player's token. True when it did so (the
+// screen then places nothing more); false when the player is signed in already.
+bool Screen_signInFirst(Game& game, const std::string& screen);
 
 // All of the above.
 void addClientScreens(Game& game);

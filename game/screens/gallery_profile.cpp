@@ -6,7 +6,7 @@
 #include "engine/core/game.h"
 #include "game/profile/popup_settings.h"
 #include "game/profile/profile_section.h"
-#include "game/profile/profile_section_files.h"
+#include "game/profile/profile_files.h"
 #include "game/profile/profile_section_my_pic.h"
 #include "game/screens/gallery_screen.h"
 
@@ -26,7 +26,7 @@ std::function<void(Game&)> showSection(std::function<void(Game&)> then) {
   return [then = std::move(then)](Game& game) {
     game.service<ProfilePageMark>().firstSerial = game.world().create<Entity>()->serial();
     // Settings done, so the age pop-up waits for the pages that show it.
-    ProfileSection_addSettingsDefaults(game);
+    Profile_addSettingsDefaults(game);
     ProfileSection_place(game, kSectionX, kSectionY);
     if (then) then(game);
   };

@@ -1,11 +1,9 @@
-#include "engine/cloud/auth_client.h"
 #include "engine/core/game.h"
 #include "game/online/dominoes_online_create.h"
 #include "game/online/dominoes_online_refresh.h"
 #include "game/online/dominoes_online_search.h"
 #include "game/online/dominoes_online_search_controller.h"
 #include "game/online/dominoes_online_match_holder.h"
-#include "game/online/onlinerooms_token_listener.h"
 #include "game/profile/room_back.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/screen_names.h"
@@ -22,30 +20,9 @@ constexpr double kButtonRowY = kListY + 62;
 constexpr double kSearchX = 220;
 constexpr double kRefreshX = 470;
 
-// Opened straight from the command line the screen finds no signed-in player: it signs in and
-// opens again, so its searches and creates carry the player's token.
-class Online_signIn : public qv::Entity {
- public:
-  void create() override {
-    OnlineRooms_TokenListener_ensure(game());
-    signIn_ = game().service<AuthClient>().signIn();
-  }
-  void async(const AsyncEvent& event) override {
-    if (event.kind != AsyncKind::Auth || event.id != signIn_) return;
-    signIn_ = kNoRequest;
-    if (event.status == AsyncStatus::Completed) game().gotoScreen(screens::kOnline);
-  }
-
- private:
-  RequestId signIn_ = kNoRequest;
-};
-
 void build(Game& game) {
   Screen_menuBackdrop(game);
-  if (game.service<AuthClient>().userId().empty()) {
-    game.create<Online_signIn>(0, 0);
-    return;
-  }
+  if (Screen_signInFirst(game, screens::kOnline)) return;
   const double cx = screens::kDesignWidth / 2.0;
   game.create<RoomBack>(0, kBackY)->room_ = screens::kMainMenu;
   game.create<Dominoes_Online_create>(cx, kCreateY);

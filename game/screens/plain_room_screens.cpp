@@ -1,7 +1,6 @@
 // The plain room screens: the rooms menu (list, search, create), the lobby on the room
 // controller's own reactions, and the screen a started room leads to.
 
-#include "engine/cloud/auth_client.h"
 #include "engine/core/game.h"
 #include "game/online/online_rooms_chat.h"
 #include "game/online/online_rooms_controller.h"
@@ -10,7 +9,6 @@
 #include "game/online/online_rooms_intent.h"
 #include "game/online/online_rooms_my_color.h"
 #include "game/online/online_rooms_search.h"
-#include "game/online/onlinerooms_token_listener.h"
 #include "game/online/room_screens.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/fonts.h"
@@ -24,30 +22,9 @@ constexpr double kListY = 260;
 constexpr double kButtonRowY = 1090;
 constexpr double kCreateRowY = 1190;
 
-// Opened straight from the command line the menu finds no signed-in player: it signs in and
-// opens again, so its search and create go out with the player's token.
-class OnlineRooms_menu_signIn : public qv::Entity {
- public:
-  void create() override {
-    OnlineRooms_TokenListener_ensure(game());
-    signIn_ = game().service<AuthClient>().signIn();
-  }
-  void async(const AsyncEvent& event) override {
-    if (event.kind != AsyncKind::Auth || event.id != signIn_) return;
-    signIn_ = kNoRequest;
-    if (event.status == AsyncStatus::Completed) game().gotoScreen(room_screens::kMenu);
-  }
-
- private:
-  RequestId signIn_ = kNoRequest;
-};
-
 void buildRoomsMenu(Game& g) {
   Screen_menuBackdrop(g);
-  if (g.service<AuthClient>().userId().empty()) {
-    g.create<OnlineRooms_menu_signIn>(0, 0);
-    return;
-  }
+  if (Screen_signInFirst(g, room_screens::kMenu)) return;
   g.create<OnlineRooms_search_controller>(kListX, kListY);
   g.create<OnlineRooms_search_filter>(200, kButtonRowY);
   g.create<OnlineRooms_search_refresh>(520, kButtonRowY);

@@ -34,6 +34,10 @@ void Analytics_logScreen(const std::string& screenName) {
   logEvent({{"event", "screen_view"}, {"params", {{"screen_name", screenName}}}});
 }
 
+void Analytics_logLogin(const std::string& method) {
+  logEvent({{"event", "login"}, {"params", {{"method", method}}}});
+}
+
 void Analitycs_level_start(int level) { logLevel("level_start", level); }
 void Analitycs_level_success(int level) { logLevel("level_success", level); }
 void Analitycs_level_failed(int level) { logLevel("level_failed", level); }

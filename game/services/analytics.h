@@ -23,6 +23,8 @@ class Analytics_setCurrentScreen : public qv::Entity {
 };
 
 void Analytics_logScreen(const std::string& screenName);
+// "login" with {"method": method}: the player is signed in.
+void Analytics_logLogin(const std::string& method);
 void Analitycs_level_start(int level);
 void Analitycs_level_success(int level);
 void Analitycs_level_failed(int level);

@@ -9,7 +9,7 @@
 #include "engine/core/game.h"
 #include "engine/io/protected_file.h"
 #include "game/art/art_kit.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/table/profile_nickname.h"
 
 namespace qv::game {
@@ -18,12 +18,6 @@ namespace {
 constexpr std::size_t kMaxUserIdLength = 128;
 
 }  // namespace
-
-bool PlayerProfile_viewerUnder18(Game& game) {
-  const auto profile = loadProtected(game.files(), profile_files::kProfile, game.setting("file_key"));
-  const double age = profile ? profile->number("age", profile_files::kDefaultAge) : profile_files::kDefaultAge;
-  return age < profile_files::kAdultAge;
-}
 
 bool PlayerProfile_isUserId(const std::string& text) {
   if (text.empty() || text.size() > kMaxUserIdLength) return false;
@@ -34,7 +28,7 @@ bool PlayerProfile_isUserId(const std::string& text) {
 
 void RealTime_PlayerProfile::create() {
   PlayerProfile::create();
-  withholdUploads = PlayerProfile_viewerUnder18(game());
+  withholdUploads = Profile_isMinor(game());
   setTimer(kReadTimer, 1);
 }
 
@@ -73,7 +67,7 @@ void RealTime_PlayerProfile::takeRecord(const nlohmann::json& record) {
     const auto it = record.find(key);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
-  nickname = Profile_limitNickname(text("nickname"));
+  nickname = Profile_shownNickname(Profile_limitNickname(text("nickname")));
   photo = text("photo");
   if (const std::string country = text("country"); !country.empty()) spr_flag = Art_flag(game(), country);
   showPhoto();
@@ -93,9 +87,7 @@ void RealTime_PlayerProfile::showPhoto() {
 
 void RealTime_PlayerProfile::showBuiltIn(const std::string& name) {
   releasePhoto();
-  const Canvas& canvas = game().canvas();
-  sprite = profile_files::isDefaultAvatar(name) ? canvas.findSprite(name) : kNoSprite;
-  if (sprite == kNoSprite) sprite = canvas.findSprite(profile_files::kFirstAvatar);
+  sprite = Profile_avatarPicture(game().canvas(), name);
   sprite_ok = sprite != kNoSprite;
 }
 

@@ -14,7 +14,7 @@ namespace qv::game {
 // there. A "photo" that is a built-in avatar shows that avatar; an uploaded one is fetched by
 // RemotePictures, so only from an http or https address and within its size limits, and
 // anything else shows the first default avatar. With `withholdUploads`, which starts as whether the local player is
-// under 18 (PlayerProfile_viewerUnder18) and may be changed right after creating, an uploaded
+// under 18 (Profile_isMinor) and may be changed right after creating, an uploaded
 // photo is never fetched: the built-in picture shows.
 class RealTime_PlayerProfile : public PlayerProfile {
  public:
@@ -72,8 +72,6 @@ class RealTime_PlayerProfile_fromReference : public RealTime_PlayerProfile {
   void startReading() override;
 };
 
-// Whether the local player is under 18 by the profile's age (15, so yes, when it cannot be read).
-bool PlayerProfile_viewerUnder18(qv::Game& game);
 // Whether `text` may be a user id in a database path.
 bool PlayerProfile_isUserId(const std::string& text);
 

@@ -10,7 +10,8 @@
 #include "engine/io/protected_file.h"
 #include "engine/testing/online_test_support.h"
 #include "game/art/art_kit.h"
-#include "game/table/profile_files.h"
+#include "game/i18n/translator.h"
+#include "game/profile/profile_files.h"
 #include "game/table/realtime_player_profile.h"
 
 namespace qv::game {
@@ -89,6 +90,16 @@ TEST_F(PlayerRecordReaders, ALongNicknameIsCutAtTenCharacters) {
   publish(*owner_, {{"nickname", std::string(5000, 'x')}, {"photo", "Spr_profile_4"}});
   auto* badge = read<RealTime_PlayerProfile>(*viewer_, [&](auto& r) { r.uid = owner_->uid(); });
   EXPECT_EQ(badge->nickname, std::string(10, 'x'));
+}
+
+TEST_F(PlayerRecordReaders, TheDefaultNicknameReadsInTheViewersLanguage) {
+  publish(*owner_, {{"nickname", profile_files::kDefaultNickname}, {"photo", "Spr_profile_1"}});
+  {
+    Game::Scope scope(*viewer_->game);
+    Translator_setlanguage("ru");
+  }
+  auto* badge = read<RealTime_PlayerProfile>(*viewer_, [&](auto& r) { r.uid = owner_->uid(); });
+  EXPECT_EQ(badge->nickname, "Аноним");
 }
 
 struct PhotoCase {
@@ -170,29 +181,6 @@ TEST_F(PlayerRecordReaders, TheOwnReaderReadsTheSignedInPlayer) {
   EXPECT_EQ(badge->nickname, "Eva");
   EXPECT_NEAR(badge->boundingBox().w, RealTime_PlayerProfile_me::kSide, 1e-9);
 }
-
-struct AgeCase {
-  const char* name;
-  int age;  // < 0: no profile file
-  bool under18;
-};
-
-class ViewerAge : public PlayerRecordReaders, public ::testing::WithParamInterface<AgeCase> {};
-
-TEST_P(ViewerAge, DecidesWhetherUploadsAreWithheld) {
-  Game& g = *viewer_->game;
-  if (GetParam().age >= 0) {
-    KeyValueMap map;
-    map.set("age", GetParam().age);
-    ASSERT_TRUE(saveProtected(g.files(), profile_files::kProfile, map, g.setting("file_key")));
-  }
-  EXPECT_EQ(PlayerProfile_viewerUnder18(g), GetParam().under18);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ages, ViewerAge,
-                         ::testing::Values(AgeCase{"NoProfileCountsAs15", -1, true}, AgeCase{"Seventeen", 17, true},
-                                           AgeCase{"Eighteen", 18, false}, AgeCase{"Ninety", 90, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PlayerUserId, RefusesWhatCannotBeARecordKey) {
   EXPECT_TRUE(PlayerProfile_isUserId("aZ09-_x"));

@@ -18,6 +18,9 @@ namespace {
 constexpr const char* kLanguages[] = {"en", "es", "ru"};
 constexpr double kFallbackFlagW = 64;
 constexpr double kFallbackFlagH = 42;
+// The name stands left of its flag, this far from the flag's edge; the chosen one in gold.
+constexpr double kNameGap = 28;
+constexpr Colour kChosenName = Colour::rgb(246, 196, 74);
 
 }  // namespace
 
@@ -83,6 +86,10 @@ std::string Translator_flag::countryOf(const std::string& code) {
   return code == "es" ? "ES" : code == "ru" ? "RU" : "US";
 }
 
+std::string Translator_flag::nameOf(const std::string& code) {
+  return code == "es" ? "Español" : code == "ru" ? "Русский" : "English";
+}
+
 void Translator_flag::create() { xscale = yscale = kScale; }
 
 void Translator_flag::choosePicture() {
@@ -98,6 +105,11 @@ void Translator_flag::step() {
 }
 
 void Translator_flag::drawGui(Canvas& canvas) {
+  // Flags alone leave a player to guess which language each one is and which one is on.
+  TextStyle name = bigText(canvas, HAlign::Right, VAlign::Middle);
+  name.colour = ISO_639 == Translator_ISO_639() ? kChosenName : colours::white;
+  name.alpha = alpha;
+  canvas.drawText(boundingBox().x - kNameGap, y, nameOf(ISO_639), name);
   if (sprite != kNoSprite) {
     canvas.drawSprite(sprite, 0, x, y, xscale, yscale, 0, colours::white, alpha);
     return;

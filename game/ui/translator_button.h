@@ -53,6 +53,8 @@ class Translator_flag : public qv::Entity {
   void drawGui(qv::Canvas& canvas) override;
   // The country whose flag stands for a language: United States, Spain, Russia.
   static std::string countryOf(const std::string& code);
+  // The language's name in itself ("Español"), the same in every language of the program.
+  static std::string nameOf(const std::string& code);
   void choosePicture();
 };
 
