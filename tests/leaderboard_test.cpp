@@ -16,7 +16,7 @@
 #include "game/ranking/leaderboard_popup_points.h"
 #include "game/ranking/leaderboard_selection.h"
 #include "game/ranking/place_file.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/scroll.h"
 #include "tests/leaderboard_test_support.h"

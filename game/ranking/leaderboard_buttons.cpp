@@ -1,12 +1,11 @@
 #include "game/ranking/leaderboard_buttons.h"
 
 #include "engine/core/game.h"
-#include "engine/io/protected_file.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
 #include "game/ranking/leaderboard.h"
 #include "game/services/sound_adapter.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/ui/fonts.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup_ok.h"
@@ -16,10 +15,7 @@ namespace {
 
 const Colour kSelectedTint = Colour::rgb(128, 128, 128);
 
-std::string countryOfPlayer(Game& game) {
-  const auto geo = loadProtected(game.files(), profile_files::kGeo, game.setting("file_key"));
-  return geo ? geo->text("country") : std::string();
-}
+std::string countryOfPlayer(Game& game) { return Profile_country(game).value_or(""); }
 
 }  // namespace
 

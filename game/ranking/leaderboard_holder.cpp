@@ -7,7 +7,7 @@
 #include "engine/cloud/remote_pictures.h"
 #include "engine/core/game.h"
 #include "game/art/art_kit.h"
-#include "game/table/profile_files.h"
+#include "game/profile/profile_files.h"
 #include "game/table/realtime_player_profile.h"
 #include "game/ui/fonts.h"
 #include "game/ui/popup_scroll.h"
@@ -124,7 +124,7 @@ void Leaderboard_holder::photoNamed(const std::string& photo) {
     else showDefaultPhoto();
     return;
   }
-  if (PlayerProfile_viewerUnder18(game())) return;
+  if (Profile_isMinor(game())) return;
   picture_request_ = loadRemotePicture(game(), photo, "leaderboard_photo_" + googleId);
 }
 
