@@ -76,8 +76,10 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       // The Online screen: the create pop-up's lines and errors, the list's captions, the code box.
       "Error", "Try Create Match Again", "Not Ready, Wait a moment", "online_config_draw_line",
       "online_config_block_line", "online_config_fives_line", "online_public_rooms", "online_results_of",
-      "online_no_rooms", "online_no_match", "online_code_hint"};
-  ASSERT_EQ(keys.size(), 77u);
+      "online_no_rooms", "online_no_match", "online_code_hint",
+      // The leaderboard's location button in its local state.
+      "Worldwide"};
+  ASSERT_EQ(keys.size(), 78u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

@@ -7,6 +7,7 @@
 #include "game/online/onlinerooms_token_listener.h"
 #include "game/profile/game_init_signed_in.h"
 #include "game/profile/need_update.h"
+#include "game/profile/profile_section_buttons.h"
 #include "game/ranking/online_points_controller.h"
 #include "game/profile/profile_files.h"
 #include "game/ui/screen_names.h"
@@ -32,6 +33,8 @@ void Game_init::create() {
   visible = false;
   OnlineRooms_TokenListener_ensure(game());
   game().create<OnlinePoints_controller>(0, 0);
+  // The statistics button asks for this week's worldwide ranking; the reply opens the leaderboard.
+  ProfileSection_setLeaderboardOpener(game(), [](Game&) { Leaderboard_getTopScore("WEEK", ""); });
   setTimer(kGoTimer, 1);
 }
 
