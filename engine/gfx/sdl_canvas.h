@@ -65,7 +65,7 @@ class SdlCanvas final : public CanvasBase {
   bool readTarget(TargetId id, Image& out) override;
 
  protected:
-  bool onSpriteAdded(SpriteId id, const Image& strip) override;
+  bool onSpriteAdded(SpriteId id, const Image& strip, int frames) override;
   void onSpriteDeleted(SpriteId id) override;
   void onFontDeleted(FontId id) override;
   bool onTargetCreated(TargetId id, int w, int h) override;
@@ -94,16 +94,29 @@ class SdlCanvas final : public CanvasBase {
   bool readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch);
   bool writeScreenshot(const std::string& path);
 
-  // A deferred picture is uploaded here, on its first use.
-  SDL_Texture* spriteTexture(SpriteId id) const;
-  TexturePtr uploadTexture(const Image& strip) const;
+  // A picture's texture holds its pixels at the scale the window shows them at (never above
+  // their own size), so a small window keeps small textures and draws from fewer pixels.
+  struct SpriteTexture {
+    TexturePtr texture;
+    double scale = 1;
+    bool asked = false;  // a deferred picture's pixels have been asked for
+  };
+  // Window pixels per layer unit, the larger of the two layers', in steps of 1/32, at most 1.
+  double pictureScale() const;
+  // A deferred picture is uploaded here on its first use, and again when the window has grown
+  // to show it larger than its texture holds.
+  SDL_Texture* spriteTexture(SpriteId id);
+  void uploadDeferred(SpriteId id, SpriteTexture& slot, double scale);
+  TexturePtr uploadTexture(const Image& strip, int frames, double scale) const;
   SDL_Texture* targetTexture(TargetId id) const;
   UvRect frameUv(const SpriteSlot& sprite, int frame, double left, double top, double w,
                  double h) const;
   void drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
                         SDL_Color colour);
-  GeometryBatch& startShape();
-  void finishShape(SDL_Texture* texture = nullptr);
+  // Shapes gather while they share a texture and a mapping and go out in one geometry call,
+  // when the next shape differs or before anything else uses the renderer.
+  GeometryBatch& startShape(SDL_Texture* texture = nullptr);
+  void flushShapes();
   void drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
                     void (*add)(GeometryBatch&, std::span<const Vertex>, const UvRect&));
   GlyphPicture glyphPicture(FontId id, const FontSlot& font, char32_t c);
@@ -113,10 +126,11 @@ class SdlCanvas final : public CanvasBase {
   SurfacePtr surface_;  // the headless renderer's (unused) own surface
   RendererPtr renderer_;
   TexturePtr frame_;
-  mutable std::vector<TexturePtr> spriteTextures_;  // by sprite id
+  std::vector<SpriteTexture> spriteTextures_;  // by sprite id
   std::vector<TexturePtr> targetTextures_;  // by target id
   std::vector<std::unique_ptr<GlyphAtlas>> atlases_;  // by font id, TTF fonts only
   GeometryBatch batch_;
+  SDL_Texture* batchTexture_ = nullptr;
   WindowEventTranslator events_;
   bool inFrame_ = false;
   int windowedW_ = 0;

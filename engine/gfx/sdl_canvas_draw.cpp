@@ -32,17 +32,22 @@ UvRect SdlCanvas::frameUv(const SpriteSlot& sprite, int frame, double left, doub
           static_cast<float>((top + h) / stripH)};
 }
 
-GeometryBatch& SdlCanvas::startShape() {
-  batch_.begin(mapping());
+GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture) {
+  const PixelMapping now = mapping();
+  if (!batch_.empty() && (texture != batchTexture_ || !(now == batch_.mapping()))) flushShapes();
+  if (batch_.empty()) batch_.begin(now);
+  batchTexture_ = texture;
   return batch_;
 }
 
-void SdlCanvas::finishShape(SDL_Texture* texture) { batch_.draw(renderer_.get(), texture); }
+void SdlCanvas::flushShapes() {
+  batch_.draw(renderer_.get(), batchTexture_);
+  batchTexture_ = nullptr;
+}
 
 void SdlCanvas::drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
                                  SDL_Color colour) {
-  addQuad(startShape(), quad, uv, colour);
-  finishShape(texture);
+  addQuad(startShape(texture), quad, uv, colour);
 }
 
 // --- sprites ---
@@ -98,30 +103,25 @@ void SdlCanvas::drawSpritePart(SpriteId id, int frame, double left, double top, 
 void SdlCanvas::fillRect(double x1, double y1, double x2, double y2, Colour colour,
                          double alpha) {
   addRect(startShape(), x1, y1, x2, y2, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::outlineRect(double x1, double y1, double x2, double y2, double thickness,
                             Colour colour, double alpha) {
   addRectOutline(startShape(), x1, y1, x2, y2, thickness, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::fillCircle(double x, double y, double radius, Colour colour, double alpha) {
   addDisc(startShape(), x, y, radius, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::outlineCircle(double x, double y, double radius, double thickness,
                               Colour colour, double alpha) {
   addRing(startShape(), x, y, radius, thickness, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::drawLine(double x1, double y1, double x2, double y2, double width,
                          Colour colour, double alpha) {
   addLine(startShape(), x1, y1, x2, y2, width, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
@@ -135,8 +135,7 @@ void SdlCanvas::drawVertices(std::span<const Vertex> vertices, SpriteId texture,
     if (sprite == nullptr || picture == nullptr) return;
     uv = frameUv(*sprite, frame, 0, 0, sprite->info.width, sprite->info.height);
   }
-  add(startShape(), vertices, uv);
-  finishShape(picture);
+  add(startShape(picture), vertices, uv);
 }
 
 void SdlCanvas::triangleStrip(std::span<const Vertex> vertices, SpriteId texture, int frame) {

@@ -1,5 +1,5 @@
 // Text on the SDL canvas: laid out by the shared layout, drawn glyph by glyph from cached
-// pictures, one geometry call per texture run.
+// pictures; glyphs of one texture go out in one geometry call with the shapes around them.
 #include "engine/gfx/sdl_canvas.h"
 
 namespace qv {
@@ -33,8 +33,6 @@ void SdlCanvas::drawText(double x, double y, std::string_view text, const TextSt
                    : style.valign == VAlign::Middle ? -blockHeight / 2
                                                     : -blockHeight;
   const SDL_Color colour = sdlColour(style.colour, style.alpha);
-  GeometryBatch& batch = startShape();
-  SDL_Texture* batchTexture = nullptr;
   for (const TextLine& line : lines.lines()) {
     const double left = style.halign == HAlign::Left     ? 0
                         : style.halign == HAlign::Center ? -line.width / 2
@@ -42,19 +40,14 @@ void SdlCanvas::drawText(double x, double y, std::string_view text, const TextSt
     forEachGlyph(text, line.begin, line.end, face, [&](char32_t c, double pen) {
       const GlyphPicture glyph = glyphPicture(style.font, *font, c);
       if (glyph.texture == nullptr) return;
-      if (glyph.texture != batchTexture) {
-        finishShape(batchTexture);
-        batchTexture = glyph.texture;
-      }
       const double gx = left + pen + glyph.offsetX, gy = lineTop + glyph.offsetY;
-      addQuad(batch,
+      addQuad(startShape(glyph.texture),
               {x, y, gx * style.xscale, gy * style.yscale, (gx + glyph.width) * style.xscale,
                (gy + glyph.height) * style.yscale, style.angle},
               glyph.uv, colour);
     });
     lineTop += spacing;
   }
-  finishShape(batchTexture);
 }
 
 }  // namespace qv
