@@ -37,6 +37,8 @@ SdlCanvas::SdlCanvas(VideoSubsystem video, WindowPtr window, SurfacePtr surface,
     : video_(std::move(video)), window_(std::move(window)), surface_(std::move(surface)),
       renderer_(std::move(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::makeHeadless(int width, int height) {
@@ -251,7 +253,17 @@ double SdlCanvas::pictureScale() const {
   return std::clamp(std::ceil(scale * 32) / 32, 1.0 / 32, 1.0);
 }
 
-TexturePtr SdlCanvas::uploadTexture(const Image& strip, int frames, double scale) const {
+namespace {
+
+bool allOpaque(const Image& image) {
+  const Colour* pixel = image.data();
+  const Colour* end = pixel + static_cast<std::size_t>(image.width()) * image.height();
+  return std::all_of(pixel, end, [](Colour c) { return c.a == 255; });
+}
+
+}  // namespace
+
+SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames, double scale) const {
   const Image shrunk = shrinkStrip(strip, frames, scale);
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<Colour*>(shrunk.data()), shrunk.width(), shrunk.height(), 32,
@@ -260,19 +272,18 @@ TexturePtr SdlCanvas::uploadTexture(const Image& strip, int frames, double scale
                              : nullptr);
   if (!texture) {
     logSdlFailure("cannot upload a sprite");
-    return nullptr;
+    return {};
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return texture;
+  return {std::move(texture), scale, shrunk.width() / frames, shrunk.height(), allOpaque(shrunk), false};
 }
 
 bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip, int frames) {
-  const double scale = pictureScale();
-  TexturePtr texture = uploadTexture(strip, frames, scale);
-  if (!texture) return false;
+  SpriteTexture texture = uploadTexture(strip, frames, pictureScale());
+  if (!texture.texture) return false;
   if (spriteTextures_.size() <= static_cast<std::size_t>(id)) spriteTextures_.resize(id + 1);
-  spriteTextures_[id] = {std::move(texture), scale, false};
+  spriteTextures_[id] = std::move(texture);
   return true;
 }
 
@@ -304,11 +315,12 @@ void SdlCanvas::uploadDeferred(SpriteId id, SpriteTexture& slot, double scale) {
   slot.scale = scale;
   const std::optional<Image> strip = deferredPixels(id);
   if (!strip) return;
-  if (TexturePtr texture = uploadTexture(*strip, liveSprite(id)->info.frames, scale)) {
-    // A texture about to be replaced may still be waiting in the batch.
-    if (slot.texture.get() == batchTexture_) flushShapes();
-    slot.texture = std::move(texture);
-  }
+  SpriteTexture texture = uploadTexture(*strip, liveSprite(id)->info.frames, scale);
+  if (!texture.texture) return;
+  // A texture about to be replaced may still be waiting in the batch.
+  if (slot.texture.get() == batchTexture_) flushShapes();
+  slot = std::move(texture);
+  slot.asked = true;
 }
 
 // --- render targets ---

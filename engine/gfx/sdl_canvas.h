@@ -99,7 +99,10 @@ class SdlCanvas final : public CanvasBase {
   struct SpriteTexture {
     TexturePtr texture;
     double scale = 1;
-    bool asked = false;  // a deferred picture's pixels have been asked for
+    int frameWidth = 0;   // in texture pixels
+    int height = 0;
+    bool opaque = false;  // no pixel lets anything through
+    bool asked = false;   // a deferred picture's pixels have been asked for
   };
   // Window pixels per layer unit, the larger of the two layers', in steps of 1/32, at most 1.
   double pictureScale() const;
@@ -107,12 +110,16 @@ class SdlCanvas final : public CanvasBase {
   // to show it larger than its texture holds.
   SDL_Texture* spriteTexture(SpriteId id);
   void uploadDeferred(SpriteId id, SpriteTexture& slot, double scale);
-  TexturePtr uploadTexture(const Image& strip, int frames, double scale) const;
+  SpriteTexture uploadTexture(const Image& strip, int frames, double scale) const;
   SDL_Texture* targetTexture(TargetId id) const;
   UvRect frameUv(const SpriteSlot& sprite, int frame, double left, double top, double w,
                  double h) const;
   void drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
                         SDL_Color colour);
+  // A whole frame, unturned, that lands within a pixel of its texture's own size is copied
+  // pixel for pixel on the software renderer (no resampling, no blending of opaque pictures),
+  // its place rounded to whole pixels. False when the frame needs the general path.
+  bool copyUnscaled(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour);
   // Shapes gather while they share a texture and a mapping and go out in one geometry call,
   // when the next shape differs or before anything else uses the renderer.
   GeometryBatch& startShape(SDL_Texture* texture = nullptr);
@@ -133,6 +140,7 @@ class SdlCanvas final : public CanvasBase {
   SDL_Texture* batchTexture_ = nullptr;
   WindowEventTranslator events_;
   bool inFrame_ = false;
+  bool software_ = false;  // the renderer draws with the CPU
   int windowedW_ = 0;
   int windowedH_ = 0;
   std::string pendingScreenshot_;

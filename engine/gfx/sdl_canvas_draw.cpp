@@ -1,5 +1,6 @@
 // Sprites, shapes and render targets on the SDL canvas.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gfx/sdl_canvas.h"
 
@@ -50,6 +51,34 @@ void SdlCanvas::drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, c
   addQuad(startShape(texture), quad, uv, colour);
 }
 
+bool SdlCanvas::copyUnscaled(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour) {
+  if (!software_ || quad.angle != 0) return false;
+  const SpriteTexture& picture = spriteTextures_[id];
+  const SpriteSlot* sprite = liveSprite(id);
+  const PixelMapping m = mapping();
+  const double left = (quad.x + quad.left - m.originX) * m.scaleX;
+  const double top = (quad.y + quad.top - m.originY) * m.scaleY;
+  const double w = (quad.right - quad.left) * m.scaleX;
+  const double h = (quad.bottom - quad.top) * m.scaleY;
+  if (std::abs(w - picture.frameWidth) >= 1 || std::abs(h - picture.height) >= 1) return false;
+  flushShapes();
+  const SDL_Rect from{wrapFrame(frame, sprite->info.frames) * picture.frameWidth, 0, picture.frameWidth,
+                      picture.height};
+  const SDL_Rect to{static_cast<int>(std::lround(left + (w - picture.frameWidth) / 2)),
+                    static_cast<int>(std::lround(top + (h - picture.height) / 2)), picture.frameWidth,
+                    picture.height};
+  SDL_Texture* texture = picture.texture.get();
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  // An opaque picture drawn opaque covers what is under it: no need to read it.
+  SDL_SetTextureBlendMode(texture, picture.opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_.get(), texture, &from, &to);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 // --- sprites ---
 
 void SdlCanvas::drawSprite(SpriteId id, int frame, double x, double y, double xscale,
@@ -65,6 +94,7 @@ void SdlCanvas::drawSprite(SpriteId id, int frame, double x, double y, double xs
                         (info.width - info.originX) * xscale,
                         (info.height - info.originY) * yscale,
                         angle};
+  if (copyUnscaled(id, frame, quad, sdlColour(colour, alpha))) return;
   drawTexturedQuad(texture, quad, frameUv(*sprite, frame, 0, 0, info.width, info.height),
                    sdlColour(colour, alpha));
 }
@@ -74,6 +104,7 @@ void SdlCanvas::drawSpriteStretched(SpriteId id, int frame, double x, double y, 
   const SpriteSlot* sprite = liveSprite(id);
   SDL_Texture* texture = spriteTexture(id);
   if (sprite == nullptr || texture == nullptr) return;
+  if (copyUnscaled(id, frame, {x, y, 0, 0, w, h, 0}, sdlColour(colour, alpha))) return;
   drawTexturedQuad(texture, {x, y, 0, 0, w, h, 0},
                    frameUv(*sprite, frame, 0, 0, sprite->info.width, sprite->info.height),
                    sdlColour(colour, alpha));
