@@ -14,6 +14,8 @@ namespace {
 
 void logSdlFailure(const char* what) { std::fprintf(stderr, "gfx: %s: %s\n", what, SDL_GetError()); }
 
+}  // namespace
+
 TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h) {
   TexturePtr texture(
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
@@ -25,8 +27,6 @@ TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h) {
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   return texture;
 }
-
-}  // namespace
 
 SdlCanvas::VideoSubsystem::~VideoSubsystem() {
   if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -276,7 +276,7 @@ SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return {std::move(texture), scale, shrunk.width() / frames, shrunk.height(), allOpaque(shrunk), false};
+  return {std::move(texture), {}, scale, shrunk.width() / frames, shrunk.height(), allOpaque(shrunk), false};
 }
 
 bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip, int frames) {

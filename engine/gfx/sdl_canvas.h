@@ -14,6 +14,9 @@
 
 namespace qv {
 
+// A texture to draw into, blending and filtered; nullptr with a log line when none can be made.
+TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h);
+
 // The SDL backend. Every frame is drawn into a frame texture the size of the window: headless,
 // by the software renderer with no display at all; with a window, by its renderer, the frame
 // then copied to the window. So the last finished frame can always be read for a screenshot.
@@ -96,8 +99,17 @@ class SdlCanvas final : public CanvasBase {
 
   // A picture's texture holds its pixels at the scale the window shows them at (never above
   // their own size), so a small window keeps small textures and draws from fewer pixels.
+  // A frame as it was last shown at a steady size other than its texture's, ready to copy.
+  struct ScaledFrame {
+    TexturePtr texture;
+    int width = 0;
+    int height = 0;
+    int askedWidth = 0;  // the size asked for last, kept once it is asked for twice running
+    int askedHeight = 0;
+  };
   struct SpriteTexture {
     TexturePtr texture;
+    std::vector<ScaledFrame> scaled;  // by frame, on the software renderer
     double scale = 1;
     int frameWidth = 0;   // in texture pixels
     int height = 0;
@@ -116,10 +128,18 @@ class SdlCanvas final : public CanvasBase {
                  double h) const;
   void drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
                         SDL_Color colour);
-  // A whole frame, unturned, that lands within a pixel of its texture's own size is copied
-  // pixel for pixel on the software renderer (no resampling, no blending of opaque pictures),
-  // its place rounded to whole pixels. False when the frame needs the general path.
-  bool copyUnscaled(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour);
+  // Where an unturned quad lands, in destination pixels.
+  SDL_FRect pixelBox(const PlacedQuad& quad) const;
+  // A deferred picture shown larger than its texture holds is fetched again at its own size.
+  void sharpenWhenEnlarged(SpriteId id, const SDL_FRect& box);
+  // On the software renderer a whole frame, unturned, is copied pixel for pixel, its place
+  // rounded to whole pixels: straight from its texture when it lands within a pixel of the
+  // texture's size, else from a copy made at the size it keeps being shown at. Opaque frames
+  // drawn opaque are copied without blending. False when the frame takes the general path.
+  bool copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour);
+  ScaledFrame* scaledFrame(SpriteTexture& picture, const SDL_Rect& from, int frame, int w, int h);
+  void copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool opaque,
+                  SDL_Color colour);
   // Shapes gather while they share a texture and a mapping and go out in one geometry call,
   // when the next shape differs or before anything else uses the renderer.
   GeometryBatch& startShape(SDL_Texture* texture = nullptr);

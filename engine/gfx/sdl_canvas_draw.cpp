@@ -51,31 +51,75 @@ void SdlCanvas::drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, c
   addQuad(startShape(texture), quad, uv, colour);
 }
 
-bool SdlCanvas::copyUnscaled(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour) {
-  if (!software_ || quad.angle != 0) return false;
-  const SpriteTexture& picture = spriteTextures_[id];
-  const SpriteSlot* sprite = liveSprite(id);
+SDL_FRect SdlCanvas::pixelBox(const PlacedQuad& quad) const {
   const PixelMapping m = mapping();
-  const double left = (quad.x + quad.left - m.originX) * m.scaleX;
-  const double top = (quad.y + quad.top - m.originY) * m.scaleY;
-  const double w = (quad.right - quad.left) * m.scaleX;
-  const double h = (quad.bottom - quad.top) * m.scaleY;
-  if (std::abs(w - picture.frameWidth) >= 1 || std::abs(h - picture.height) >= 1) return false;
-  flushShapes();
-  const SDL_Rect from{wrapFrame(frame, sprite->info.frames) * picture.frameWidth, 0, picture.frameWidth,
-                      picture.height};
-  const SDL_Rect to{static_cast<int>(std::lround(left + (w - picture.frameWidth) / 2)),
-                    static_cast<int>(std::lround(top + (h - picture.height) / 2)), picture.frameWidth,
-                    picture.height};
-  SDL_Texture* texture = picture.texture.get();
+  return {static_cast<float>((quad.x + quad.left - m.originX) * m.scaleX),
+          static_cast<float>((quad.y + quad.top - m.originY) * m.scaleY),
+          static_cast<float>((quad.right - quad.left) * m.scaleX),
+          static_cast<float>((quad.bottom - quad.top) * m.scaleY)};
+}
+
+void SdlCanvas::sharpenWhenEnlarged(SpriteId id, const SDL_FRect& box) {
+  SpriteTexture& picture = spriteTextures_[id];
+  if (picture.scale >= 1 || !isDeferred(id) || !picture.texture) return;
+  if (std::abs(box.w) > picture.frameWidth + 1 || std::abs(box.h) > picture.height + 1)
+    uploadDeferred(id, picture, 1);
+}
+
+void SdlCanvas::copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool opaque,
+                           SDL_Color colour) {
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture, colour.a);
-  // An opaque picture drawn opaque covers what is under it: no need to read it.
-  SDL_SetTextureBlendMode(texture, picture.opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // An opaque picture drawn opaque covers what is under it: nothing there need be read.
+  SDL_SetTextureBlendMode(texture, opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_.get(), texture, &from, &to);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL_Rect& from, int frame, int w,
+                                               int h) {
+  if (picture.scaled.size() <= static_cast<std::size_t>(frame)) picture.scaled.resize(frame + 1);
+  ScaledFrame& scaled = picture.scaled[frame];
+  if (scaled.texture && scaled.width == w && scaled.height == h) return &scaled;
+  // A size that changes from frame to frame (a picture growing or shrinking) is drawn as it
+  // comes; one asked for twice running is worth a copy.
+  if (scaled.askedWidth != w || scaled.askedHeight != h) {
+    scaled.askedWidth = w;
+    scaled.askedHeight = h;
+    return nullptr;
+  }
+  TexturePtr texture = makeTargetTexture(renderer_.get(), w, h);
+  if (!texture) return nullptr;
+  SDL_SetRenderTarget(renderer_.get(), texture.get());
+  SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_.get(), picture.texture.get(), &from, nullptr);
+  SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_.get(), destination());
+  scaled = {std::move(texture), w, h, w, h};
+  return &scaled;
+}
+
+bool SdlCanvas::copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour) {
+  if (!software_ || quad.angle != 0) return false;
+  const SDL_FRect box = pixelBox(quad);
+  if (box.w < 1 || box.h < 1) return false;  // mirrored or too small to matter
+  SpriteTexture& picture = spriteTextures_[id];
+  const int shown = wrapFrame(frame, liveSprite(id)->info.frames);
+  const SDL_Rect from{shown * picture.frameWidth, 0, picture.frameWidth, picture.height};
+  flushShapes();
+  if (std::abs(box.w - picture.frameWidth) < 1 && std::abs(box.h - picture.height) < 1) {
+    const SDL_Rect to{static_cast<int>(std::lround(box.x + (box.w - from.w) / 2)),
+                      static_cast<int>(std::lround(box.y + (box.h - from.h) / 2)), from.w, from.h};
+    copyPixels(picture.texture.get(), from, to, picture.opaque, colour);
+    return true;
+  }
+  const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+  ScaledFrame* scaled = scaledFrame(picture, from, shown, w, h);
+  if (scaled == nullptr) return false;
+  const SDL_Rect to{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), w, h};
+  copyPixels(scaled->texture.get(), {0, 0, w, h}, to, picture.opaque, colour);
   return true;
 }
 
@@ -94,8 +138,9 @@ void SdlCanvas::drawSprite(SpriteId id, int frame, double x, double y, double xs
                         (info.width - info.originX) * xscale,
                         (info.height - info.originY) * yscale,
                         angle};
-  if (copyUnscaled(id, frame, quad, sdlColour(colour, alpha))) return;
-  drawTexturedQuad(texture, quad, frameUv(*sprite, frame, 0, 0, info.width, info.height),
+  if (angle == 0) sharpenWhenEnlarged(id, pixelBox(quad));
+  if (copyFrame(id, frame, quad, sdlColour(colour, alpha))) return;
+  drawTexturedQuad(spriteTexture(id), quad, frameUv(*sprite, frame, 0, 0, info.width, info.height),
                    sdlColour(colour, alpha));
 }
 
@@ -104,8 +149,10 @@ void SdlCanvas::drawSpriteStretched(SpriteId id, int frame, double x, double y, 
   const SpriteSlot* sprite = liveSprite(id);
   SDL_Texture* texture = spriteTexture(id);
   if (sprite == nullptr || texture == nullptr) return;
-  if (copyUnscaled(id, frame, {x, y, 0, 0, w, h, 0}, sdlColour(colour, alpha))) return;
-  drawTexturedQuad(texture, {x, y, 0, 0, w, h, 0},
+  const PlacedQuad quad{x, y, 0, 0, w, h, 0};
+  sharpenWhenEnlarged(id, pixelBox(quad));
+  if (copyFrame(id, frame, quad, sdlColour(colour, alpha))) return;
+  drawTexturedQuad(spriteTexture(id), quad,
                    frameUv(*sprite, frame, 0, 0, sprite->info.width, sprite->info.height),
                    sdlColour(colour, alpha));
 }
