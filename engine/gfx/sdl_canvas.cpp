@@ -199,6 +199,7 @@ void SdlCanvas::beginFrame(Colour clear) {
 void SdlCanvas::endFrame() {
   resetTarget();
   flushShapes();
+  forgetUnusedText();
   inFrame_ = false;
   if (window_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -143,10 +144,38 @@ class SdlCanvas final : public CanvasBase {
   // Shapes gather while they share a texture and a mapping and go out in one geometry call,
   // when the next shape differs or before anything else uses the renderer.
   GeometryBatch& startShape(SDL_Texture* texture = nullptr);
+  GeometryBatch& startShape(SDL_Texture* texture, const PixelMapping& mapping);
   void flushShapes();
   void drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
                     void (*add)(GeometryBatch&, std::span<const Vertex>, const UvRect&));
   GlyphPicture glyphPicture(FontId id, const FontSlot& font, char32_t c);
+
+  // Text drawn the same way (all but place and colour) in consecutive frames is drawn once, in
+  // white, into a picture of its size on screen, and copied from then on (software renderer).
+  struct TextKey {
+    std::string text;
+    FontId font = kNoFont;
+    HAlign halign = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    double xscale = 1, yscale = 1, wrapWidth = 0, lineSpacing = 0;
+    double pixelsX = 1, pixelsY = 1;  // the layer's scale onto the destination
+    bool operator==(const TextKey&) const = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& key) const;
+  };
+  struct TextPicture {
+    TexturePtr texture;  // none until the text is drawn a second frame running
+    SDL_Rect box{};      // in pixels, relative to the anchor's pixel
+    std::uint64_t lastFrame = 0;
+  };
+  // Calls add(glyph, quad) for each glyph, the quad relative to the anchor in layer units.
+  template <class Add>
+  void forEachGlyphQuad(std::string_view text, const TextStyle& style, const FontSlot& font, Add&& add);
+  bool copyText(double x, double y, std::string_view text, const TextStyle& style, const FontSlot& font);
+  bool makeTextPicture(std::string_view text, const TextStyle& style, const FontSlot& font,
+                       const PixelMapping& onScreen, TextPicture& picture);
+  void forgetUnusedText();
 
   VideoSubsystem video_;
   WindowPtr window_;
@@ -157,6 +186,8 @@ class SdlCanvas final : public CanvasBase {
   std::vector<TexturePtr> targetTextures_;  // by target id
   std::vector<std::unique_ptr<GlyphAtlas>> atlases_;  // by font id, TTF fonts only
   GeometryBatch batch_;
+  std::unordered_map<TextKey, TextPicture, TextKeyHash> textPictures_;
+  std::uint64_t frames_ = 0;
   SDL_Texture* batchTexture_ = nullptr;
   WindowEventTranslator events_;
   bool inFrame_ = false;

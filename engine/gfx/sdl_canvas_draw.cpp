@@ -33,8 +33,9 @@ UvRect SdlCanvas::frameUv(const SpriteSlot& sprite, int frame, double left, doub
           static_cast<float>((top + h) / stripH)};
 }
 
-GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture) {
-  const PixelMapping now = mapping();
+GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture) { return startShape(texture, mapping()); }
+
+GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture, const PixelMapping& now) {
   if (!batch_.empty() && (texture != batchTexture_ || !(now == batch_.mapping()))) flushShapes();
   if (batch_.empty()) batch_.begin(now);
   batchTexture_ = texture;
