@@ -2,7 +2,9 @@
 # The client as a player runs it: in a window under Xvfb (a display of its own), on the main menu
 # and in an autoplayed 4-seat match, with SDL's software renderer and with the default one. Prints
 # the client's CPU share of one core over the measured seconds, its peak memory (VmHWM), and the
-# peak memory of the same scenes headless.
+# peak memory of the same scenes headless. Every run starts from a fresh data folder, as a new
+# player's first start does (it paints the art kit); "kept" rows start headless once more from a
+# folder an earlier start left, which reads the kit back instead.
 #
 #   bench/window.sh [--seconds N] [--warmup N] [--size WxH] [label=]CLIENT [[label=]CLIENT ...]
 #
@@ -115,12 +117,13 @@ measure_window() {
     'BEGIN { printf "%.1f %.1f\n", 100 * (b - a) / hz / (e - s), p / 1024 }'
 }
 
-# Prints the peak MB of one client headless, drawing the scene for as many frames as a window
-# shows in the warm-up and measured seconds together.
+# Prints the peak MB of one client headless, running the scene for as many frames as a window
+# shows in the warm-up and measured seconds together; "kept" after an earlier start.
 measure_headless() {
-  local client="$1" scene="$2"
+  local client="$1" scene="$2" start="$3"
   local data="$scratch/data-$RANDOM$RANDOM"
   mkdir -p "$data"
+  [[ "$start" == kept ]] && "$client" --headless --frames 1 --data-dir "$data" >/dev/null 2>&1
   local frames=$(((warmup + seconds) * 30))
   # shellcheck disable=SC2046
   /usr/bin/time -f "%M" -o "$scratch/rss" "$client" --headless --frames "$frames" \
@@ -128,16 +131,18 @@ measure_headless() {
   awk '{ kb = $1 } END { printf "%.1f\n", kb / 1024 }' "$scratch/rss"
 }
 
-printf '%-7s %-9s %-14s %8s %9s\n' scene renderer client "cpu %" "peak MB"
+printf '%-7s %-14s %-9s %8s %9s\n' scene renderer client "cpu %" "peak MB"
 for scene in menu match; do
   for renderer in software default; do
     for entry in "${clients[@]}"; do
       read -r cpu peak < <(measure_window "$(path_of "$entry")" "$scene" "$renderer")
-      printf '%-7s %-9s %-14s %8s %9s\n' "$scene" "$renderer" "$(label_of "$entry")" "$cpu" "$peak"
+      printf '%-7s %-14s %-9s %8s %9s\n' "$scene" "$renderer" "$(label_of "$entry")" "$cpu" "$peak"
     done
   done
-  for entry in "${clients[@]}"; do
-    peak=$(measure_headless "$(path_of "$entry")" "$scene")
-    printf '%-7s %-9s %-14s %8s %9s\n' "$scene" headless "$(label_of "$entry")" - "$peak"
+  for start in first kept; do
+    for entry in "${clients[@]}"; do
+      peak=$(measure_headless "$(path_of "$entry")" "$scene" "$start")
+      printf '%-7s %-14s %-9s %8s %9s\n' "$scene" "headless-$start" "$(label_of "$entry")" - "$peak"
+    done
   done
 done

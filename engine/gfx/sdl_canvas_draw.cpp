@@ -117,6 +117,7 @@ bool SdlCanvas::copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Co
     return true;
   }
   const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+  if (w > 2 * windowW_ || h > 2 * windowH_) return false;  // mostly off the window: no copy that large
   ScaledFrame* scaled = scaledFrame(picture, from, shown, w, h);
   if (scaled == nullptr) return false;
   const SDL_Rect to{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), w, h};

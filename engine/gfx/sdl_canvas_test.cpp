@@ -322,6 +322,60 @@ INSTANTIATE_TEST_SUITE_P(Transforms, CyrillicText,
                                          TextCase{-1, 1, 0, -1, 0, 0, 1},  // mirrored
                                          TextCase{1, 1, 90, 0, -1, 1, 0}));
 
+// Where a frame's ink lies and how much of it there is.
+struct Ink {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1, count = 0;
+};
+
+Ink inkOf(const Image& image) {
+  Ink ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (near(image.at(x, y), kBackground)) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y),
+             ink.count + 1};
+    }
+  return ink;
+}
+
+// Text drawn the same way frame after frame is copied from its second frame on from a picture
+// kept of it: each frame shows it where the first drew it, as much of it, in its own colour.
+TEST_F(HeadlessCanvas, TextDrawnFrameAfterFrameLooksTheSameInEachFrame) {
+  canvas_->setGuiSize(400, 800);  // text at half size, as a small window shows it
+  canvas_->setView({0, 0, 400, 800});
+  TextStyle style;
+  style.font = canvas_->addTtfFont("sans", kSans, 24);
+  style.halign = HAlign::Center;
+  style.valign = VAlign::Middle;
+  std::vector<Image> frames;
+  for (const Colour colour : {colours::white, colours::white, colours::white, colours::red}) {
+    if (!frames.empty()) canvas_->beginFrame(kBackground);
+    canvas_->setLayer(Layer::Gui);
+    style.colour = colour;
+    canvas_->drawText(200.3, 400.6, "Привет, Ёж", style);
+    frames.push_back(finish());
+  }
+  const Ink first = inkOf(frames[0]);
+  ASSERT_GT(first.count, 80);
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Ink ink = inkOf(frames[i]);
+    EXPECT_NEAR(ink.left, first.left, 1);
+    EXPECT_NEAR(ink.right, first.right, 1);
+    EXPECT_NEAR(ink.top, first.top, 1);
+    EXPECT_NEAR(ink.bottom, first.bottom, 1);
+    EXPECT_NEAR(ink.count, first.count, first.count / 10);
+  }
+  int red = 0, white = 0;
+  for (int y = first.top; y <= first.bottom; ++y)
+    for (int x = first.left; x <= first.right; ++x) {
+      red += near(frames[3].at(x, y), colours::red) ? 1 : 0;
+      white += near(frames[3].at(x, y), colours::white) ? 1 : 0;
+    }
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(white, 0);
+}
+
 TEST_F(HeadlessCanvas, WrappedTextTakesTwoLines) {
   TextStyle style;
   style.font = canvas_->addTtfFont("sans", kSans, 20);
