@@ -16,9 +16,8 @@ void logSdlFailure(const char* what) { std::fprintf(stderr, "gfx: %s: %s\n", wha
 
 }  // namespace
 
-TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h) {
-  TexturePtr texture(
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h, Uint32 format) {
+  TexturePtr texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h));
   if (!texture) {
     logSdlFailure("cannot make a render target");
     return nullptr;
@@ -201,6 +200,12 @@ void SdlCanvas::beginFrame(Colour clear) {
   pendingClear_ = clear;
 }
 
+Uint32 SdlCanvas::frameFormat() const {
+  if (frame_) return SDL_PIXELFORMAT_ARGB8888;
+  const Uint32 format = SDL_GetWindowPixelFormat(window_.get());
+  return format == SDL_PIXELFORMAT_UNKNOWN ? Uint32{SDL_PIXELFORMAT_ARGB8888} : format;
+}
+
 bool SdlCanvas::drawingOnFrame() const { return SDL_GetRenderTarget(renderer_.get()) == frame_.get(); }
 
 void SdlCanvas::settleClear() {
@@ -293,6 +298,14 @@ SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<Colour*>(shrunk.data()), shrunk.width(), shrunk.height(), 32,
       shrunk.width() * static_cast<int>(sizeof(Colour)), SDL_PIXELFORMAT_RGBA32));
+  std::vector<PixelRect> solid = solidBoxes(shrunk, frames);
+  const int frameWidth = shrunk.width() / frames;
+  const bool opaque = std::all_of(solid.begin(), solid.end(), [&](const PixelRect& box) {
+    return box == PixelRect{0, 0, frameWidth, shrunk.height()};
+  });
+  // On the software renderer an opaque picture is kept in the frame's own format, so drawing
+  // it whole is a copy of memory.
+  if (surface && opaque && software_) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), frameFormat(), 0));
   TexturePtr texture(surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface.get())
                              : nullptr);
   if (!texture) {
@@ -301,7 +314,7 @@ SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return {std::move(texture), {}, scale, shrunk.width() / frames, shrunk.height(), solidBoxes(shrunk, frames), false};
+  return {std::move(texture), {}, scale, frameWidth, shrunk.height(), std::move(solid), false};
 }
 
 bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip, int frames) {

@@ -18,7 +18,7 @@
 namespace qv {
 
 // A texture to draw into, blending and filtered; nullptr with a log line when none can be made.
-TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h);
+TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
 
 // The SDL backend. Every frame is drawn into a frame texture the size of the window: headless,
 // by the software renderer with no display at all; with a window, by its renderer, the frame
@@ -98,6 +98,9 @@ class SdlCanvas final : public CanvasBase {
   bool makeFrameTexture();
   // The frame texture, or none where the renderer draws on the window itself.
   SDL_Texture* destination() const;
+  // The pixel format of what is drawn on when no render target is chosen: a copy in it is a
+  // plain copy of memory.
+  Uint32 frameFormat() const;
   // The frame's clear waits for the first drawing on it, which may cover it all and so make
   // the clear needless.
   bool drawingOnFrame() const;

@@ -113,14 +113,16 @@ SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL
     scaled.askedHeight = h;
     return nullptr;
   }
-  TexturePtr texture = makeTargetTexture(renderer_.get(), w, h);
+  const PixelRect solid = picture.solid.size() > static_cast<std::size_t>(frame) ? picture.solid[frame] : PixelRect{};
+  // An opaque frame's copy is kept in the frame's own format, so drawing it is a copy of memory.
+  const bool opaque = solid == PixelRect{0, 0, from.w, from.h};
+  TexturePtr texture = makeTargetTexture(renderer_.get(), w, h, opaque ? frameFormat() : Uint32{SDL_PIXELFORMAT_ARGB8888});
   if (!texture) return nullptr;
   SDL_SetRenderTarget(renderer_.get(), texture.get());
   SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_.get(), picture.texture.get(), &from, nullptr);
   SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_.get(), destination());
-  const PixelRect solid = picture.solid.size() > static_cast<std::size_t>(frame) ? picture.solid[frame] : PixelRect{};
   scaled = {std::move(texture), w, h, scaledSolidBox(solid, from.w, from.h, w, h), w, h};
   return &scaled;
 }
