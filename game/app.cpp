@@ -13,6 +13,7 @@
 #include "game/services/analytics.h"
 #include "game/services/screenshot.h"
 #include "game/screens/gallery_popups.h"
+#include "game/screens/gallery_chat.h"
 #include "game/screens/gallery_profile.h"
 #include "game/match/match_autoplay.h"
 #include "game/online/online_matchmaking_autoplay.h"
@@ -110,6 +111,7 @@ int runClient(const CommandLine& line) {
   addClientScreens(game);
   Gallery_addPopupPages(game);
   Gallery_addProfilePages(game);
+  Gallery_addChatPages(game);
   addGalleryScreen(game);
 
   // A stage or a room asked for on the command line opens through the start-up, whatever --screen
