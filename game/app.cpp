@@ -110,8 +110,8 @@ int runClient(const CommandLine& line) {
   game.create<Screenshot>(0, 0);
   addClientScreens(game);
   Gallery_addPopupPages(game);
-  Gallery_addProfilePages(game);
   Gallery_addChatPages(game);
+  Gallery_addProfilePages(game);
   addGalleryScreen(game);
 
   // A stage or a room asked for on the command line opens through the start-up, whatever --screen
