@@ -116,6 +116,14 @@ void Online_Chat_controller::guiResized(const GuiResize& resize) {
   placeItems();
 }
 
+bool Online_Chat_controller::takeBack() {
+  if (acceptsPress()) {
+    exit_ = true;
+    exit_option = kDismissed;
+  }
+  return true;
+}
+
 void Online_Chat_controller::drawGui(Canvas& canvas) {
   if (paused) return;
   drawPanel(canvas);

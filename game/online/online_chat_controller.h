@@ -32,6 +32,8 @@ class Online_Chat_controller : public Popup_system {
   void endStep() override;
   void drawGui(qv::Canvas& canvas) override;
   void guiResized(const GuiResize& resize) override;
+  // The back key closes the panel without a choice, and never leaves the table behind it.
+  bool takeBack() override;
 
   // The player pressed this item: the click, the panel closes, the message goes out, and the
   // sender's own bubble shows at once at the local seat, if the screen has one.

@@ -149,6 +149,14 @@ TEST_F(ChatTable, AnOutsidePressClosesThePanelOnlyAfterItsFirstTenFrames) {
   EXPECT_TRUE(gameChat->sent.empty());
 }
 
+TEST_F(ChatTable, TheBackKeyClosesThePanelAndKeepsTheTable) {
+  Ref<Online_Chat_controller> panel = openSettledPanel();
+  game().script().key(keys::Escape);
+  EXPECT_TRUE(table.stepUntil([&] { return !panel; }, 60));
+  EXPECT_EQ(game().screen().name, screens::kVsCpuGame);
+  EXPECT_TRUE(gameChat->sent.empty());
+}
+
 TEST_F(ChatTable, APressInsideThePanelButOffTheItemsKeepsItOpen) {
   Ref<Online_Chat_controller> panel = openSettledPanel();
   const Rect box = panel->panelBox();
