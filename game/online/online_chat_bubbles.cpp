@@ -8,7 +8,6 @@
 #include "game/online/online_chat_button.h"
 #include "game/online/online_chat_texts.h"
 #include "game/online/online_chat_walk.h"
-#include "game/online/online_rooms_chat.h"
 
 namespace qv::game {
 
@@ -35,8 +34,6 @@ void Online_Chat_showOwn(const std::string& msg) {
 }
 
 void Online_Chat_showNew(const nlohmann::json& chat, std::string& last_player, std::string& last_msg) {
-  Game& game = Game::current();
-  if (chat.is_array()) game.world().each<OnlineRooms_Chat>([&](OnlineRooms_Chat& box) { box.list_msg = chat; });
   const Ref<Dominoes_controller> match = Dominoes_controller_get();
   const std::string myUid = match ? match->myUid : std::string();
   OnlineChatWalk walk = Online_Chat_walk(chat, last_player, last_msg, myUid);

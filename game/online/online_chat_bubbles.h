@@ -22,8 +22,7 @@ void Online_Chat_showOwn(const std::string& msg);
 
 // What the online game does with the node's "chat" list on every node update: the messages of
 // other players that came after the newest one already shown (`last_player`, `last_msg`, which
-// then name the list's newest) fly out of their senders' seats, and the plain chat boxes on the
-// screen get a copy of the list.
+// then name the list's newest) fly out of their senders' seats.
 void Online_Chat_showNew(const nlohmann::json& chat, std::string& last_player, std::string& last_msg);
 
 // The chat button of the online table, made when the match starts (one at a time).

@@ -265,12 +265,10 @@ TEST_F(ChatTable, MessagesFromNoSeatOrNamingNoEmojiShowNothing) {
   EXPECT_EQ(lastMsg, "emoji_40");
 }
 
-TEST_F(ChatTable, ThePlainChatBoxGetsTheListAndSendsToTheGame) {
+TEST_F(ChatTable, ThePlainChatBoxSendsToTheGame) {
   Ref<OnlineRooms_Chat> box = game().create<OnlineRooms_Chat>(100, 900);
-  const json chat = json::array({message("CPU_1", "Nice")});
   std::string lastPlayer, lastMsg;
-  Online_Chat_showNew(chat, lastPlayer, lastMsg);
-  EXPECT_EQ(box->list_msg, chat);
+  Online_Chat_showNew(json::array({message("CPU_1", "Nice")}), lastPlayer, lastMsg);
 
   box->request_dialog = game().requestIds().next();
   AsyncEvent answer;
