@@ -99,6 +99,10 @@ const char* Dominoes_Online_Game_controller::menuScreen() const { return screens
 
 void Dominoes_Online_Game_controller::Dominoes_toOnline(const json& document) {
   if (!myTurn() || over()) return;
+  // Every client deals when its round-end pop-up goes; the first deal in the node is the round's,
+  // and a later one would take it from the others.
+  const json* current = node().contains("data") ? &node()["data"] : nullptr;
+  if (isFreshDeal(document) && current && isFreshDeal(*current)) return;
   json written = document;
   written["timestamp"] = Firebase_DataBase_ServerValue_TIMESTAMP();
   writeData(written);
