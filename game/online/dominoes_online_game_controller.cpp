@@ -117,6 +117,10 @@ qv::Ref<RoomBack_gui> Dominoes_Online_Game_controller::createLeaveControl() {
   return game().create<Dominoes_Online_Game_exit>(0, 0);
 }
 
+void Dominoes_Online_Game_controller::draw(Canvas&) {
+  if (turnClock()) advanceClock();
+}
+
 void Dominoes_Online_Game_controller::drawGui(Canvas& canvas) {
   const std::optional<double> clock = turnClock();
   auto controller = Dominoes_controller_get();
