@@ -268,10 +268,26 @@ TEST_F(OnlineGameTest, AMoveIsAppliedOnceByItsMakerAndOnceByTheOtherClient) {
   const auto minusSigns = [](TestClient& c) {
     return count(c, [](Entity& e) { return dynamic_cast<Game_oneMinus*>(&e) != nullptr; });
   };
-  ASSERT_TRUE(play([&] { return minusSigns(*other) > 0; }));
-  frames(10);  // the maker's echo has come back by now
-  EXPECT_EQ(minusSigns(*mover), 1);
-  EXPECT_EQ(minusSigns(*other), 1);
+  // Every application of the move puts a minus sign at the mover's seat: count the signs that
+  // come, until the other client has applied the move and the maker's echo is long back.
+  int shownByMover = 0, shownByOther = 0, lastMover = 0, lastOther = 0;
+  const auto countNewSigns = [&] {
+    const int m = minusSigns(*mover), o = minusSigns(*other);
+    shownByMover += std::max(0, m - lastMover);
+    shownByOther += std::max(0, o - lastOther);
+    lastMover = m;
+    lastOther = o;
+  };
+  ASSERT_TRUE(play([&] {
+    countNewSigns();
+    return shownByOther > 0;
+  }));
+  for (int i = 0; i < 90; ++i) {
+    frame();
+    countNewSigns();
+  }
+  EXPECT_EQ(shownByMover, 1);
+  EXPECT_EQ(shownByOther, 1);
   EXPECT_EQ(documentOf(*mover), documentOf(*other));
   EXPECT_TRUE(controllerOf(*other)->myTurn());
 }
