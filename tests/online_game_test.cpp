@@ -1,6 +1,6 @@
-// Online games between several clients in one process against one embedded server whose clock
-// moves with the frames (1000 ms every 30 frames), each client its own game with its own data
-// folder and signed-in player. They meet in the lobby as the command line's start does and play
+// Online games between several clients in one process against one embedded server on a clock
+// the test moves (at the game's pace, 1000 ms every 30 frames, in the tests of silence), each
+// client its own game with its own data folder and signed-in player. They meet in the lobby as the command line's start does and play
 // through the input a player uses: the autoplay drags tiles and confirms pop-ups, the leave
 // control is tapped.
 
@@ -82,16 +82,26 @@ class OnlineGameTest : public qv::testing::OnlineTest {
                                            : nullptr;
   }
 
-  // One frame of every stepping client, the server clock moving 1000 ms every 30 frames.
+  // One frame of every stepping client. The server's time moves 1 ms a frame, enough to tell
+  // each written document by its time; in the tests of silence it keeps the game's pace of
+  // 1000 ms every 30 frames, and the frames leave the network more time, so that a reply's delay
+  // stays small beside the presence limits.
   void frame() {
     for (auto& client : clients_) {
       if (!silent_.contains(client.get())) client->game->step();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(atGamePace_ ? 4 : 1));
+    if (!atGamePace_) {
+      advanceServerClock(1);
+      return;
+    }
     const std::int64_t before = frames_ * 1000 / kFramesPerSecond;
     ++frames_;
     advanceServerClock(frames_ * 1000 / kFramesPerSecond - before);
   }
+  // Presence is judged on the server's time: only the tests of silence give it the game's pace,
+  // so that elsewhere a slow reply on a busy machine never looks like silence.
+  void moveTheClockAtGamePace() { atGamePace_ = true; }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
@@ -129,16 +139,18 @@ class OnlineGameTest : public qv::testing::OnlineTest {
       join->roomID = roomID;
       EXPECT_TRUE(play([&] { return lobbyOf(*all[i]) && !lobbyOf(*all[i])->status.empty(); }));
     }
-    EXPECT_TRUE(play([&] {
+    const bool atTheTable = play([&] {
       return std::all_of(all.begin(), all.end(), [](TestClient* c) { return matchOf(*c) && !controllerOf(*c)->players_order.empty(); });
-    })) << "every client reaches the table" << [&] {
+    });
+    if (atTheTable) return all;
+    ADD_FAILURE() << "every client reaches the table: " << [&] {
       std::string seen;
       for (TestClient* c : all) {
         seen += c->game->screen().name + (lobbyOf(*c) ? ":" + lobbyOf(*c)->status + "/" + std::to_string(lobbyOf(*c)->viewers.size()) : std::string()) + " ";
       }
       return seen;
     }();
-    return all;
+    return {};
   }
 
   // The lobby's guests accept under the lobby's autoplay; the match's autoplay comes only with
@@ -146,6 +158,17 @@ class OnlineGameTest : public qv::testing::OnlineTest {
   static void autoplayLobby(TestClient& c, bool withMatch) {
     c.game->create<OnlineMatchmaking_autoplay>(0, 0);
     if (withMatch) c.game->create<Match_autoplay>(0, 0);
+  }
+
+  // The players the client's table counts, -1 off the table.
+  static int playersSeenBy(TestClient& c) {
+    const GameController* game = controllerOf(c);
+    return game ? static_cast<int>(game->players.size()) : -1;
+  }
+  static std::string shownPopups(TestClient& c) {
+    std::string text = c.game->screen().name + ":";
+    c.game->world().each<Popup_system>([&](Popup_system& p) { text += p.title + "|" + p.text + ";"; });
+    return text + " ";
   }
 
   static TestClient* holderOf(const std::vector<TestClient*>& all) {
@@ -190,6 +213,7 @@ class OnlineGameTest : public qv::testing::OnlineTest {
 
   std::set<TestClient*> silent_;
   std::int64_t frames_ = 0;
+  bool atGamePace_ = false;
 };
 
 struct MatchCase {
@@ -210,6 +234,8 @@ TEST_F(OnlineGameTest, AWholeMatchOfEachRuleSetEndsOnOneDocumentAndTheRematchGat
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<TestClient*> all = seated(c.players, c.rules, true);
+    ASSERT_FALSE(all.empty());
+  ASSERT_FALSE(all.empty());
     const std::string firstRoom = controllerOf(*all[0])->roomID;
     ASSERT_TRUE(play([&] {
       return std::all_of(all.begin(), all.end(),
@@ -238,6 +264,7 @@ TEST_F(OnlineGameTest, AWholeMatchOfEachRuleSetEndsOnOneDocumentAndTheRematchGat
 
 TEST_F(OnlineGameTest, AMoveIsAppliedOnceByItsMakerAndOnceByTheOtherClient) {
   const std::vector<TestClient*> all = seated({"Ann", "Bob"}, 1, false);
+  ASSERT_FALSE(all.empty());
   TestClient* mover = holderOf(all);
   ASSERT_NE(mover, nullptr);
   TestClient* other = mover == all[0] ? all[1] : all[0];
@@ -245,16 +272,33 @@ TEST_F(OnlineGameTest, AMoveIsAppliedOnceByItsMakerAndOnceByTheOtherClient) {
   const auto minusSigns = [](TestClient& c) {
     return count(c, [](Entity& e) { return dynamic_cast<Game_oneMinus*>(&e) != nullptr; });
   };
-  ASSERT_TRUE(play([&] { return minusSigns(*other) > 0; }));
-  frames(10);  // the maker's echo has come back by now
-  EXPECT_EQ(minusSigns(*mover), 1);
-  EXPECT_EQ(minusSigns(*other), 1);
+  // Every application of the move puts a minus sign at the mover's seat: count the signs that
+  // come, until the other client has applied the move and the maker's echo is long back.
+  int shownByMover = 0, shownByOther = 0, lastMover = 0, lastOther = 0;
+  const auto countNewSigns = [&] {
+    const int m = minusSigns(*mover), o = minusSigns(*other);
+    shownByMover += std::max(0, m - lastMover);
+    shownByOther += std::max(0, o - lastOther);
+    lastMover = m;
+    lastOther = o;
+  };
+  ASSERT_TRUE(play([&] {
+    countNewSigns();
+    return shownByOther > 0;
+  }));
+  for (int i = 0; i < 90; ++i) {
+    frame();
+    countNewSigns();
+  }
+  EXPECT_EQ(shownByMover, 1);
+  EXPECT_EQ(shownByOther, 1);
   EXPECT_EQ(documentOf(*mover), documentOf(*other));
   EXPECT_TRUE(controllerOf(*other)->myTurn());
 }
 
 TEST_F(OnlineGameTest, ATurnThatRunsOutPassesOnThe376thFrameAndAgainEvery60Frames) {
   const std::vector<TestClient*> all = seated({"Ann", "Bob"}, 0, false);
+  ASSERT_FALSE(all.empty());
   TestClient* holder = holderOf(all);
   ASSERT_NE(holder, nullptr);
   GameController* game = controllerOf(*holder);
@@ -280,6 +324,8 @@ TEST_F(OnlineGameTest, ATurnThatRunsOutPassesOnThe376thFrameAndAgainEvery60Frame
 
 TEST_F(OnlineGameTest, ASilentClientHasItsTurnJumpedAfter10SecondsAndIsDroppedAfter20) {
   const std::vector<TestClient*> all = seated({"Ann", "Bob", "Cid"}, 0, false);
+  ASSERT_FALSE(all.empty());
+  moveTheClockAtGamePace();
   TestClient* quiet = holderOf(all);
   ASSERT_NE(quiet, nullptr);
   TestClient* watcher = quiet == all[0] ? all[1] : all[0];
@@ -298,6 +344,8 @@ TEST_F(OnlineGameTest, ASilentClientHasItsTurnJumpedAfter10SecondsAndIsDroppedAf
 
 TEST_F(OnlineGameTest, AClientWhoseOwnPresenceWritesFailAsksToDropNobody) {
   const std::vector<TestClient*> all = seated({"Ann", "Bob", "Cid"}, 0, false);
+  ASSERT_FALSE(all.empty());
+  moveTheClockAtGamePace();
   TestClient* holder = holderOf(all);
   TestClient* failing = holder == all[2] ? all[1] : all[2];
   // Its writes go to a key it may not write: the server refuses every one.
@@ -316,8 +364,10 @@ TEST_F(OnlineGameTest, AClientWhoseOwnPresenceWritesFailAsksToDropNobody) {
 
 TEST_F(OnlineGameTest, OneLeaverOfThreeLeavesTwoPlayingWithoutAWin) {
   const std::vector<TestClient*> all = seated({"Ann", "Bob", "Cid"}, 0, false);
+  ASSERT_FALSE(all.empty());
   tapLeave(*all[2]);
-  ASSERT_TRUE(play([&] { return controllerOf(*all[0])->players.size() == 2 && controllerOf(*all[1])->players.size() == 2; }));
+  ASSERT_TRUE(play([&] { return playersSeenBy(*all[0]) == 2 && playersSeenBy(*all[1]) == 2; }))
+      << shownPopups(*all[0]) << shownPopups(*all[1]);
   frames(30);
   for (TestClient* c : {all[0], all[1]}) {
     EXPECT_TRUE(on(*c, room_screens::kOnlineGame));
@@ -327,6 +377,7 @@ TEST_F(OnlineGameTest, OneLeaverOfThreeLeavesTwoPlayingWithoutAWin) {
 
 TEST_F(OnlineGameTest, TheLastPlayerWinsWhenTheOtherLeavesAndTheNodeIsDeleted) {
   const std::vector<TestClient*> all = seated({"Ann", "Bob"}, 2, false);
+  ASSERT_FALSE(all.empty());
   const std::string roomID = controllerOf(*all[0])->roomID;
   ASSERT_FALSE(nodeGone(*all[1], roomID));
   tapLeave(*all[1]);

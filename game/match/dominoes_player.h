@@ -128,6 +128,7 @@ class Dominoes_player_you : public Dominoes_player {
 class Dominoes_player_online {
  public:
   static constexpr double kBarBelow = 30;
+  static constexpr double kBarGap = 4;
   static constexpr double kBarLimitMs = 20000;
 
   virtual ~Dominoes_player_online() = default;

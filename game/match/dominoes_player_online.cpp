@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/cloud/database_client.h"
 #include "engine/cloud/remote_pictures.h"
@@ -25,8 +27,13 @@ std::string textOf(const nlohmann::json& record, const char* key) {
 void Dominoes_player_online::drawOnlineBar(Canvas& canvas, const Dominoes_player& seat, double edgeX) {
   if (!timestampKnown) return;
   const int direction = seat.draw_dir == PlayerProfile::kLeft ? 0 : 1;
-  onlineRoom_draw_bar_timestamp(canvas, edgeX, seat.y + kBarBelow, kBarLimitMs, timestamp_ref - timestamp, direction,
-                                seat.scale);
+  // Under All Fives the score stands where the bar would: the bar goes below it.
+  double barY = seat.y + kBarBelow;
+  if (seat.rules == rules::Rules::AllFives) {
+    const Rect points = seat.pointsBox();
+    barY = std::max(barY, points.y + points.h + kBarGap);
+  }
+  onlineRoom_draw_bar_timestamp(canvas, edgeX, barY, kBarLimitMs, timestamp_ref - timestamp, direction, seat.scale);
   timestamp_ref += kFrameMs;
 }
 

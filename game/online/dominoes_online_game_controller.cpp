@@ -106,6 +106,10 @@ const char* Dominoes_Online_Game_controller::menuScreen() const { return screens
 
 void Dominoes_Online_Game_controller::Dominoes_toOnline(const json& document) {
   if (!myTurn() || over()) return;
+  // Every client deals when its round-end pop-up goes; the first deal in the node is the round's,
+  // and a later one would take it from the others.
+  const json* current = node().contains("data") ? &node()["data"] : nullptr;
+  if (isFreshDeal(document) && current && isFreshDeal(*current)) return;
   json written = document;
   written["timestamp"] = Firebase_DataBase_ServerValue_TIMESTAMP();
   writeData(written);
@@ -118,6 +122,10 @@ void Dominoes_Online_Game_controller::createRematch() {
 
 qv::Ref<RoomBack_gui> Dominoes_Online_Game_controller::createLeaveControl() {
   return game().create<Dominoes_Online_Game_exit>(0, 0);
+}
+
+void Dominoes_Online_Game_controller::draw(Canvas&) {
+  if (turnClock()) advanceClock();
 }
 
 void Dominoes_Online_Game_controller::drawGui(Canvas& canvas) {

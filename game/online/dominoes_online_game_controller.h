@@ -26,6 +26,9 @@ class Dominoes_Online_Game_controller : public OnlineRooms_game, public OnlineMa
   std::string last_msg;
 
   void create() override;
+  // The room layer's clock would stand over the seats: the table shows its own on the GUI layer,
+  // and the room pass only counts the time.
+  void draw(qv::Canvas& canvas) override;
   void drawGui(qv::Canvas& canvas) override;
 
   const std::string& localUid() const override { return myUid; }

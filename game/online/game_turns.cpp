@@ -100,6 +100,13 @@ bool aloneAfterOneLeft(const json& previousPlayers) {
   return before < 3;
 }
 
+bool isFreshDeal(const json& document) {
+  const json* inner = mapAt(document, "data");
+  if (!inner) return false;
+  const auto match = inner->find("match");
+  return match == inner->end() || match->empty();
+}
+
 MatchUpdate matchUpdateOf(const json& node, const std::string& myUid) {
   MatchUpdate update;
   const json* data = mapAt(node, "data");

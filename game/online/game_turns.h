@@ -49,6 +49,10 @@ nlohmann::json rematchData(const std::string& newRoomID);
 // is alone.
 bool aloneAfterOneLeft(const nlohmann::json& previousPlayers);
 
+// Whether a game-state document is a deal nobody has played on yet: its "data" / "match" is
+// absent or empty.
+bool isFreshDeal(const nlohmann::json& document);
+
 // What a dominoes client does with a node whose document's time changed.
 struct MatchUpdate {
   enum class Kind { FollowRematch, OwnMove, Apply, Nothing };

@@ -125,6 +125,13 @@ TEST(AloneAfterOneLeft, TwoPlayersLeaveOneAloneThreeDoNot) {
   EXPECT_TRUE(aloneAfterOneLeft(json()));
 }
 
+TEST(IsFreshDeal, ADealWithoutABoardIsFresh) {
+  EXPECT_TRUE(isFreshDeal({{"data", {{"A", {{"hand", json::array()}}}}}}));
+  EXPECT_TRUE(isFreshDeal({{"data", {{"match", json::object()}}}}));
+  EXPECT_FALSE(isFreshDeal({{"data", {{"match", {{"dominoe", "66"}}}}}}));
+  EXPECT_FALSE(isFreshDeal({{"newRoomID", "R"}}));
+}
+
 struct UpdateCase {
   const char* name;
   json node;
