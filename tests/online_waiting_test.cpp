@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/online/dominoes_online_matchmaking_waiting_popup_found.h"
 #include "game/online/dominoes_online_matchmaking_waiting_request.h"
 #include "game/online/online_matchmaking_start.h"
+#include "game/online/online_rooms_intent.h"
 #include "game/online/onlinerooms_token_listener.h"
 #include "game/online/retry_pause.h"
 #include "game/screens/client_screens.h"
@@ -253,6 +255,56 @@ class RefusingRooms {
   std::vector<json> calls_;
   qv::testing::TestHttpServer server_;
 };
+
+// A room service that answers every poll with an empty room and counts the polls per room.
+class EmptyRooms {
+ public:
+  EmptyRooms()
+      : server_([this](const qv::testing::ReceivedRequest& request, qv::testing::TestConnection& connection) {
+          const std::string roomID = readJson(request.body).value.value_or(json()).value("roomID", "");
+          {
+            std::lock_guard lock(mutex_);
+            ++polls_[roomID];
+          }
+          const json reply{{"event", "OnlineRoom_viewer"}, {"roomID", roomID}, {"onlineRoom", {{"viewers", json::object()}}}};
+          connection.sendReply(200, reply.dump(), {{"Content-Type", "application/json"}});
+        }) {}
+
+  std::string url() const { return server_.url(""); }
+  int polls(const std::string& roomID) {
+    std::lock_guard lock(mutex_);
+    return polls_[roomID];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int> polls_;
+  qv::testing::TestHttpServer server_;
+};
+
+TEST_F(OnlineWaitingTest, TwoWaitingRoomsAreEachPolledOnlyByTheirOwnWaiting) {
+  EmptyRooms rooms;
+  TestClient& ann = player("Ann", {{"rooms_url", rooms.url()}}, false);
+  ann.game->gotoScreen(screens::kStageList);
+  stepFrames(2);
+  const std::vector<std::string> roomIDs{"AAAAA", "BBBBB"};
+  {
+    Game::Scope scope(*ann.game);
+    for (const std::string& roomID : roomIDs) {
+      auto intent = ann.game->create<OnlineRooms_intent>(0, 0);
+      intent->roomID = roomID;
+      ann.game->create<Waiting>(0, 0);
+      intent->destroy();
+    }
+  }
+  constexpr int kFrames = 10 * OnlineRooms_controller::kViewerDelayFrames;
+  stepFrames(kFrames);
+  for (const std::string& roomID : roomIDs) {
+    // One poll at the start, then one per pause after each reply.
+    EXPECT_GE(rooms.polls(roomID), 5) << roomID;
+    EXPECT_LE(rooms.polls(roomID), kFrames / OnlineRooms_controller::kViewerDelayFrames + 1) << roomID;
+  }
+}
 
 TEST_F(OnlineWaitingTest, AFailingCreateIsSentAgainWithoutThePlayerLimitAfterGrowingPauses) {
   RefusingRooms rooms;

@@ -57,6 +57,7 @@ void Dominoes_Online_Matchmaking_waiting_request::onCreated() {
     onFailed();
     return;
   }
+  logLine(kLog, "room " + *roomID + " is open for others to find the player");
   auto intent = game().create<OnlineRooms_intent>(0, 0);
   intent->roomID = *roomID;
   auto waiting = game().create<Dominoes_Online_Matchmaking_waiting>(0, 0);
