@@ -14,7 +14,6 @@
 #include "engine/core/game.h"
 #include "engine/io/protected_file.h"
 #include "engine/net/json_reader.h"
-#include "engine/testing/online_test_support.h"
 #include "engine/testing/test_http_server.h"
 #include "game/art/art_kit.h"
 #include "game/i18n/translator.h"
@@ -26,36 +25,32 @@
 #include "game/online/dominoes_online_matchmaking_waiting_request.h"
 #include "game/online/online_matchmaking_start.h"
 #include "game/online/online_rooms_intent.h"
-#include "game/online/onlinerooms_token_listener.h"
 #include "game/online/retry_pause.h"
-#include "game/screens/client_screens.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/screen_names.h"
 #include "game/vscpu/dominoes_vscpu_rules.h"
 #include "game/vscpu/dominoes_vscpu_stage.h"
+#include "tests/room_player_test.h"
 
 namespace qv::game {
 namespace {
 
 using nlohmann::json;
-using qv::testing::TestClient;
 using Waiting = Dominoes_Online_Matchmaking_waiting;
 using Offer = Dominoes_Online_Matchmaking_waiting_popup_jump;
 using Found = Dominoes_Online_Matchmaking_waiting_popup_found;
 using Lobby = Dominoes_Online_Matchmaking_controller;
 
-class OnlineWaitingTest : public qv::testing::OnlineTest {
+class OnlineWaitingTest : public RoomPlayerTest {
  protected:
-  // A signed-in player with a profile, its nickname published, on the main menu.
+  // A player with a profile (and, when signed in, its nickname published), on the main menu.
   TestClient& player(const std::string& name, json settings = json::object(), bool signedIn = true) {
-    TestClient& c = addClient(name, "", std::move(settings));
+    TestClient& c = roomClient(name, "", std::move(settings));
     Game& game = *c.game;
     {
       Game::Scope scope(game);
       Art_registerAll(game);
       Translator_init();
-      addClientScreens(game);
-      OnlineRooms_TokenListener_ensure(game);
       KeyValueMap profile;
       profile.set("nickname", name);
       EXPECT_TRUE(saveProtected(game.files(), "myProfile.data", profile, game.setting("file_key")));
@@ -69,18 +64,6 @@ class OnlineWaitingTest : public qv::testing::OnlineTest {
     stepFrames(2);
     return c;
   }
-
-  template <class T>
-  static T* find(TestClient& c) {
-    return c.game->world().find<T>().get();
-  }
-  static bool on(TestClient& c, const char* screen) { return c.game->screen().name == screen; }
-
-  static void tapRoom(TestClient& c, double roomX, double roomY) {
-    Game::Scope scope(*c.game);
-    c.game->script().tap(X_toGUI(roomX), Y_toGUI(roomY));
-  }
-  static void tapGui(TestClient& c, double guiX, double guiY) { c.game->script().tap(guiX, guiY); }
 
   // A pop-up of kind T once it has slid into the middle.
   template <class T>
@@ -103,7 +86,7 @@ class OnlineWaitingTest : public qv::testing::OnlineTest {
     });
     EXPECT_NE(button, nullptr);
     if (!button) return nullptr;
-    tapRoom(c, button->x, button->y);
+    tap(c, *button);
     EXPECT_TRUE(stepUntil([&] { return on(c, screens::kStageList); }));
     return shownPopup<Offer>(c);
   }
@@ -126,7 +109,7 @@ class OnlineWaitingTest : public qv::testing::OnlineTest {
       if (b.stage == stage) button = &b;
     });
     ASSERT_NE(button, nullptr);
-    tapRoom(c, button->x, button->y);
+    tap(c, *button);
     ASSERT_TRUE(stepUntil([&] { return on(c, screens::kVsCpuGame) && find<Dominoes_controller>(c); }));
   }
 
@@ -211,7 +194,7 @@ TEST_F(OnlineWaitingTest, APressOnTheIconAtTheCpuTableMakesTheOfferAgainForASeco
   // The icon hangs right of its place, its middle at the place's height.
   const SpriteInfo* icon = ann.game->canvas().spriteInfo(first->sprite);
   ASSERT_NE(icon, nullptr);
-  const double middle = first->x + (icon->width / 2.0 - icon->originX) * first->xscale;
+  const double middle = first->x + Waiting::kEdgeMargin + (icon->width / 2.0 - icon->originX) * first->xscale;
   tapGui(ann, middle, first->y);
   Offer* again = shownPopup<Offer>(ann);
   ASSERT_NE(again, nullptr);

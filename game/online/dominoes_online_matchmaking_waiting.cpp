@@ -29,7 +29,7 @@ bool Dominoes_Online_Matchmaking_waiting::shown() const { return game().screen()
 bool Dominoes_Online_Matchmaking_waiting::pressedOn() const {
   const SpriteInfo* icon = game().canvas().spriteInfo(sprite);
   if (!icon) return false;
-  const double left = x - icon->originX * xscale;
+  const double left = iconX() - icon->originX * xscale;
   const double top = y - icon->originY * yscale;
   const double gx = mouse_gui_x();
   const double gy = mouse_gui_y();
@@ -51,7 +51,7 @@ void Dominoes_Online_Matchmaking_waiting::onSomeoneArrived() {
 
 void Dominoes_Online_Matchmaking_waiting::drawGui(Canvas& canvas) {
   if (!shown()) return;
-  canvas.drawSprite(sprite, 0, x, y, xscale, yscale, 0, colours::white, alpha);
+  canvas.drawSprite(sprite, 0, iconX(), y, xscale, yscale, 0, colours::white, alpha);
 }
 
 void Dominoes_Online_Matchmaking_waiting_place(Game& game, double seatsBottom) {

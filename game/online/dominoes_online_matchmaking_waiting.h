@@ -15,6 +15,8 @@ class Dominoes_Online_Matchmaking_waiting : public OnlineRoom_Matchmaking_waitin
   static constexpr double kScale = 0.5;
   // Below the seats of the CPU table, clear of its back button.
   static constexpr double kBelowSeats = 100;
+  // Its place is on the screen's left edge; the icon keeps this far from it.
+  static constexpr double kEdgeMargin = 18;
 
   // The rules of the CPU game the room was made for; an offer made again makes its room so.
   int rules = 0;
@@ -33,6 +35,7 @@ class Dominoes_Online_Matchmaking_waiting : public OnlineRoom_Matchmaking_waitin
  private:
   bool shown() const;
   bool pressedOn() const;
+  double iconX() const { return x + kEdgeMargin; }
 };
 
 // Moves every waiting entity to the GUI place below the seats of a table whose seats end at
