@@ -309,7 +309,7 @@ TEST_F(OnlineWaitingTest, AFailingCreateIsSentAgainWithoutThePlayerLimitAfterGro
     EXPECT_EQ(calls[i]["matchInitData"], (json{{"rules", 2}})) << i;
     EXPECT_EQ(calls[i]["name"], "Ann") << i;
   }
-  // Each pause at least doubles the one before, from a second on; nothing goes at once.
+  // Between two creates at least the retry pause, which doubles from a second up to ten; none at once.
   int pause = RetryPause::kFirstFrames;
   for (std::size_t i = 1; i < kCalls; ++i) {
     EXPECT_GE(arrivals[i] - arrivals[i - 1], pause) << "retry " << i;

@@ -31,9 +31,6 @@ class Dominoes_Online_Matchmaking_waiting_request : public OnlineRooms_button_re
   void step() override {}
   void draw(qv::Canvas&) override {}
 
-  // The pause before the next retry, for the log and the tests.
-  const RetryPause& retryPause() const { return retry_; }
-
  private:
   void send(const nlohmann::json& matchInitData);
   void onCreated();
