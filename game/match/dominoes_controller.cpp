@@ -24,6 +24,7 @@
 #include "game/match/dominoes_last_move.h"
 #include "game/match/game_vizual_inout.h"
 #include "game/match/online_match_link.h"
+#include "game/online/dominoes_online_matchmaking_waiting.h"
 #include "game/ui/fonts.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/view_scaler.h"
@@ -127,6 +128,7 @@ void Dominoes_controller::placeButtons() {
     sound->x = game().canvas().guiWidth() - kSoundInset;
     sound->y = bottom_playersInfo;
   }
+  Dominoes_Online_Matchmaking_waiting_place(game(), bottom_playersInfo);
 }
 
 void Dominoes_controller::beginStep() {

@@ -128,6 +128,7 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
   bool tableMove(const rules::Move& move) override { return Dominoes_Move(move); }
   bool tableDraw(rules::Tile tile) override { return Dominoes_drawLocal(tile); }
   qv::Rect tableArea() const override;
+  double tableSeatsBottom() const override { return bottom_playersInfo; }
 
  private:
   void setTableArea();
