@@ -14,11 +14,7 @@ DurableWriter::DurableWriter(Sqlite& db, boost::asio::any_io_executor completion
 
 DurableWriter::~DurableWriter() { stop(); }
 
-void DurableWriter::start() {
-  checkpointer_ = WalCheckpointer::start(db_.file());
-  if (checkpointer_) db_.onCommit([c = checkpointer_.get()](int walPages) { c->committed(walPages); });
-  thread_ = std::thread([this] { run(); });
-}
+void DurableWriter::start() { thread_ = std::thread([this] { run(); }); }
 
 void DurableWriter::stop() {
   {
@@ -27,9 +23,6 @@ void DurableWriter::stop() {
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
-  if (!checkpointer_) return;
-  db_.onCommit({});
-  checkpointer_->stop();
 }
 
 void DurableWriter::write(Op op) {

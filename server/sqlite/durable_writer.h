@@ -1,13 +1,11 @@
 #pragma once
 
 #include "server/sqlite/sqlite.h"
-#include "server/sqlite/wal_checkpointer.h"
 
 #include <boost/asio/any_io_executor.hpp>
 
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,8 +16,7 @@ namespace qv::server {
 // Group commit: writes submitted from the data strand collect into a batch that a thread of its
 // own commits in one transaction; what waits on the batch (replies, stream events) runs on the
 // data strand once the batch is on disk. A write is therefore acknowledged only when durable,
-// and a burst of writes costs one disk flush. The log is copied back into the database file
-// beside the commits (WalCheckpointer), never inside one.
+// and a burst of writes costs one disk flush.
 class DurableWriter {
  public:
   // One write inside the batch's transaction; a failure rolls the whole batch back.
@@ -54,7 +51,6 @@ class DurableWriter {
   Status runOp(Op& op);
 
   Sqlite& db_;
-  std::unique_ptr<WalCheckpointer> checkpointer_;
   boost::asio::any_io_executor completions_;
   std::function<void(const std::string&)> onFatal_;
   std::mutex mutex_;

@@ -105,7 +105,7 @@ Result<std::unique_ptr<Sqlite>> Sqlite::open(const std::filesystem::path& file) 
     sqlite3_close(db);
     return failure("open " + file.string() + ": " + message);
   }
-  std::unique_ptr<Sqlite> opened(new Sqlite(db, file));
+  std::unique_ptr<Sqlite> opened(new Sqlite(db));
   sqlite3_busy_timeout(db, 5000);
   for (const char* pragma :
        {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
@@ -117,20 +117,6 @@ Result<std::unique_ptr<Sqlite>> Sqlite::open(const std::filesystem::path& file) 
 Sqlite::~Sqlite() {
   cache_.clear();
   sqlite3_close(db_);
-}
-
-void Sqlite::onCommit(std::function<void(int walPages)> hook) {
-  commitHook_ = std::move(hook);
-  if (commitHook_) {
-    sqlite3_wal_hook(db_, &Sqlite::runCommitHook, this);
-  } else {
-    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
-  }
-}
-
-int Sqlite::runCommitHook(void* self, sqlite3*, const char*, int walPages) {
-  static_cast<Sqlite*>(self)->commitHook_(walPages);
-  return SQLITE_OK;
 }
 
 Status Sqlite::exec(std::string_view sql) {

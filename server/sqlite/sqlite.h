@@ -66,20 +66,10 @@ class Sqlite {
   // prepared, the statement returned reports why from run() and forEachRow().
   Statement& prepare(const std::string& sql);
 
-  const std::filesystem::path& file() const { return file_; }
-  // `hook` runs in each commit of this connection, told the pages the write-ahead log then
-  // holds. It takes over from SQLite's own checkpoint at the end of a commit, so whoever sets
-  // it checkpoints the log; an empty one gives that back to SQLite.
-  void onCommit(std::function<void(int walPages)> hook);
-
  private:
-  Sqlite(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
-  static int runCommitHook(void* self, sqlite3*, const char*, int walPages);
-  static constexpr int kAutoCheckpointPages = 1000;
+  explicit Sqlite(sqlite3* db) : db_(db) {}
 
   sqlite3* db_ = nullptr;
-  std::filesystem::path file_;
-  std::function<void(int)> commitHook_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

@@ -6,7 +6,6 @@
 #include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -108,60 +107,6 @@ TEST_F(SqliteFile, ACommittedBatchIsAcknowledgedAfterItsRowsAreThere) {
   writer.stop();
   io.run();
   EXPECT_EQ(seen, (std::vector<std::string>{"x", "y"}));
-}
-
-// Rows of two pages each, `count` of them from `first` on, in one transaction.
-Status insertPages(Sqlite& db, int first, int count) {
-  static const std::string blob(8000, 'x');
-  for (int i = first; i < first + count; ++i) {
-    Status s = db.prepare("INSERT INTO pages (k, v) VALUES (?1, ?2)").bind(1, std::int64_t{i})
-                   .bindBlob(2, blob).run();
-    if (!s) return s;
-  }
-  return {};
-}
-
-class SqliteLog : public SqliteFile {
- protected:
-  void SetUp() override {
-    SqliteFile::SetUp();
-    ASSERT_TRUE(db_->exec("CREATE TABLE pages (k INTEGER PRIMARY KEY, v BLOB NOT NULL)").ok());
-  }
-  std::uintmax_t databaseBytes() const { return std::filesystem::file_size(dir_ / "test.sqlite"); }
-};
-
-TEST_F(SqliteLog, ACommitHookTakesTheCheckpointOutOfTheCommit) {
-  std::vector<int> logPages;
-  db_->onCommit([&](int pages) { logPages.push_back(pages); });
-  for (int batch = 0; batch < 40; ++batch) {
-    ASSERT_TRUE(db_->exec("BEGIN IMMEDIATE").ok());
-    ASSERT_TRUE(insertPages(*db_, batch * 20, 20).ok());
-    ASSERT_TRUE(db_->exec("COMMIT").ok());
-  }
-  ASSERT_EQ(logPages.size(), 40u);
-  EXPECT_TRUE(std::is_sorted(logPages.begin(), logPages.end()))
-      << "no commit copied the log back and started it anew";
-  EXPECT_GT(logPages.back(), WalCheckpointer::kCheckpointPages);
-}
-
-TEST_F(SqliteLog, TheWritersCheckpointerCopiesAFullLogBackIntoTheDatabase) {
-  const auto before = databaseBytes();
-  boost::asio::io_context io;
-  DurableWriter writer(*db_, io.get_executor(), [](const std::string& why) {
-    ADD_FAILURE() << "fatal: " << why;
-  });
-  writer.start();
-  constexpr int kRows = 1200;  // some 2400 pages: past the threshold
-  for (int first = 0; first < kRows; first += 20) {
-    writer.write([first](Sqlite& db) { return insertPages(db, first, 20); });
-  }
-  writer.stop();
-  EXPECT_GT(databaseBytes(), before + std::uintmax_t{WalCheckpointer::kCheckpointPages} * 4096 / 2);
-  int rows = 0;
-  ASSERT_TRUE(db_->prepare("SELECT count(*) FROM pages")
-                  .forEachRow([&](const Statement& row) { rows = static_cast<int>(row.integer(0)); })
-                  .ok());
-  EXPECT_EQ(rows, kRows);
 }
 
 }  // namespace
