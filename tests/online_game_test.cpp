@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -23,6 +24,8 @@
 #include "game/online/dominoes_online_game_controller.h"
 #include "game/online/dominoes_online_game_exit.h"
 #include "game/online/dominoes_online_matchmaking_controller.h"
+#include "game/online/online_game_return.h"
+#include "game/online/online_game_seat.h"
 #include "game/online/online_matchmaking_autoplay.h"
 #include "game/online/online_matchmaking_start.h"
 #include "game/online/onlinerooms_token_listener.h"
@@ -332,6 +335,46 @@ TEST_F(OnlineGameTest, TheLastPlayerWinsWhenTheOtherLeavesAndTheNodeIsDeleted) {
   EXPECT_EQ(popup->title, "You Won");
   EXPECT_EQ(popup->text, "All Players Left");
   EXPECT_TRUE(play([&] { return nodeGone(*all[1], roomID); }, 300));
+}
+
+// A client that stops mid-game (its Game destroyed) and starts again on the same data folder is
+// offered its game from the main menu, takes its seat with the node's current document, and the
+// match goes on to its end on both clients.
+TEST_F(OnlineGameTest, AClientThatRestartsMidGameTakesItsSeatBackAndTheMatchEnds) {
+  const std::vector<TestClient*> all = seated({"Kim", "Lou"}, 1, true);
+  TestClient* stayer = all[0];
+  const std::string roomID = controllerOf(*stayer)->roomID;
+  const std::string leaverUid = all[1]->uid();
+  ASSERT_TRUE(play([&] { return matchOf(*all[1]) && std::popcount(matchOf(*all[1])->state.match.tiles) >= 3; }));
+  {
+    Game::Scope scope(*all[1]->game);
+    ASSERT_EQ(OnlineGameSeat_kept(*all[1]->game), (OnlineGameSeat{roomID, controllerOf(*stayer)->game_url}));
+  }
+  removeClient(*all[1]);
+  frames(kFramesPerSecond);
+
+  TestClient& again = player("Lou");
+  ASSERT_EQ(again.uid(), leaverUid) << "the same player comes back";
+  autoplay(again);
+  again.game->gotoScreen(screens::kMainMenu);
+  ASSERT_TRUE(play([&] { return again.game->world().exists<Popup_OnlineGame_return>(); }, 600));
+  ASSERT_TRUE(play([&] { return controllerOf(again) && matchOf(again) && !controllerOf(again)->players_order.empty(); }, 600))
+      << "the autoplay's yes takes the seat again";
+  EXPECT_EQ(controllerOf(again)->roomID, roomID);
+
+  ASSERT_TRUE(play([&] {
+    return stayer->game->world().exists<Popup_Dominoes_winner>() && again.game->world().exists<Popup_Dominoes_winner>();
+  }, 60000));
+  // The same table on both: board and hands (which move's document each applied last may differ).
+  auto table = [](TestClient& c) {
+    json data = json::parse(documentOf(c))["data"];
+    data.erase("lastMove");
+    return data;
+  };
+  EXPECT_EQ(table(again), table(*stayer));
+  EXPECT_EQ(again.game->world().find<Popup_Dominoes_winner>()->uid, stayer->game->world().find<Popup_Dominoes_winner>()->uid);
+  Game::Scope scope(*again.game);
+  EXPECT_EQ(OnlineGameSeat_kept(*again.game), std::nullopt) << "a match with a winner leaves no way back";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/core/game.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/popup_dominoes_winner.h"
-#include "game/online/online_rooms_intent.h"
+#include "game/online/online_rooms_game.h"
 #include "game/online/room_screens.h"
 #include "game/rules/hand_end.h"
 
@@ -20,7 +20,7 @@ nlohmann::json OnlineMatch_report::summary(const std::string& room, bool won, in
 
 void OnlineMatch_report::endStep() {
   if (reported_ || game().screen().name != room_screens::kOnlineGame) return;
-  if (room_.empty()) room_ = OnlineRooms_intentRoomID(game());
+  if (auto controller = game().world().find<OnlineRooms_game>()) room_ = controller->roomID;
   countMoves();
   if (!reportWinner()) return;
   reported_ = true;
