@@ -16,6 +16,7 @@
 #include "game/screens/gallery_chat.h"
 #include "game/screens/gallery_profile.h"
 #include "game/match/match_autoplay.h"
+#include "game/online/online_match_report.h"
 #include "game/online/online_matchmaking_autoplay.h"
 #include "game/online/online_matchmaking_start.h"
 #include "game/screens/client_screens.h"
@@ -127,15 +128,19 @@ int runClient(const CommandLine& line) {
   if (startStage) Game_init_openStage(*line.startRules, *line.startStage);
   if (line.autoplay) game.create<OnlineMatchmaking_autoplay>(0, 0);
   if (line.startOnline) openOnlineStart(game, *line.startOnline);
+  if (line.autoplay && line.startOnline) game.create<OnlineMatch_report>(0, 0);
   game.gotoScreen(first);
 
-  if (line.frames) {
-    game.stepFrames(*line.frames);
-  } else if (line.headless) {
+  if (line.headless && !line.frames) {
     std::fprintf(stderr, "quorvel: --headless needs --frames N\n");
     return 2;
-  } else {
+  }
+  if (!line.frames) {
     game.run();
+  } else if (framesKeepRealTime(line)) {
+    game.runFrames(line.frames);
+  } else {
+    game.stepFrames(*line.frames);
   }
 
   if (!line.headless) rememberWindowSize(game);

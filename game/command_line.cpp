@@ -71,7 +71,8 @@ std::string commandLineUsage() {
          "  --data-dir DIR         keep the player's files in DIR\n"
          "  --server URL           reach every online service at URL (default: a local server)\n"
          "  --headless             run without a window\n"
-         "  --frames N             run N frames as fast as possible, then exit\n"
+         "  --frames N             run N frames, then exit (as fast as possible, except online:\n"
+         "                         with --server or --start online:* they keep 30 a second)\n"
          "  --screenshot FILE      save the last frame as a PNG picture\n"
          "  --screen NAME          open the screen NAME directly (e.g. gallery)\n"
          "  --start vscpu:R:S      deal stage S (1-24) under rules R (0 Draw, 1 Block, 2 All Fives)\n"
@@ -134,6 +135,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
   }
   if (!line.screenshot.empty() && !line.frames) line.frames = 1;
   return result;
+}
+
+bool framesKeepRealTime(const CommandLine& line) {
+  if (!line.screenshot.empty()) return false;
+  return !line.server.empty() || line.startOnline.has_value();
 }
 
 }  // namespace qv::game

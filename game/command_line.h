@@ -44,6 +44,10 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+// Whether the N frames of --frames keep real time (30 a second) rather than run as fast as they can:
+// a run that meets other clients through a server must, since presence, polls and turn clocks
+// count real milliseconds there. A screenshot run never waits.
+bool framesKeepRealTime(const CommandLine& line);
 std::string commandLineUsage();
 
 }  // namespace qv::game

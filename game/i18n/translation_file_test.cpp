@@ -79,9 +79,10 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "online_no_rooms", "online_no_match", "online_code_hint",
       // The leaderboard's location button in its local state.
       "Worldwide",
-      // The online table's end: a game that is gone, and the last player left.
-      "The game has ended", "You Won", "All Players Left"};
-  ASSERT_EQ(keys.size(), 81u);
+      // The online table's ends, and the main menu's offer to go back to an online game.
+      "The game has ended", "You Won", "All Players Left", "online_game_return_title",
+      "online_game_return_text"};
+  ASSERT_EQ(keys.size(), 83u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

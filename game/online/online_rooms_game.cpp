@@ -8,6 +8,7 @@
 #include "game/i18n/translator.h"
 #include "game/online/game_time_bars.h"
 #include "game/online/game_turns.h"
+#include "game/online/online_game_seat.h"
 #include "game/online/online_rooms_chat.h"
 #include "game/online/online_rooms_game_plain.h"
 #include "game/online/online_rooms_intent.h"
@@ -102,6 +103,7 @@ void OnlineRooms_game::delivered(const AsyncEvent& event) {
     return;
   }
   if (!event.value.is_object()) {
+    OnlineGameSeat_forget(game());
     endGame("the game node is gone");
     return;
   }
@@ -242,7 +244,10 @@ RequestId OnlineRooms_game::writeData(const json& data) {
   return game().service<DatabaseClient>().write(game_url, roomID + "/data", data);
 }
 
-void OnlineRooms_game::deleteNode() { game().service<DatabaseClient>().remove(game_url, roomID); }
+void OnlineRooms_game::deleteNode() {
+  OnlineGameSeat_forget(game());
+  game().service<DatabaseClient>().remove(game_url, roomID);
+}
 
 void OnlineRooms_game::draw(Canvas& canvas) {
   const TextStyle left = normalText(canvas, HAlign::Left, VAlign::Top);
@@ -267,6 +272,7 @@ RequestId OnlineRooms_game::onlineRoom_game_dropPlayer(const std::string& player
 }
 
 RequestId OnlineRooms_game::onlineRoom_game_exit() {
+  OnlineGameSeat_forget(game());
   return sendGameCall(room_call::onlineRoom_game_exit(roomCallToken(game()), address()));
 }
 

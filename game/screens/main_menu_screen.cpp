@@ -3,6 +3,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
+#include "game/online/online_game_return.h"
 #include "game/profile/menu_button.h"
 #include "game/profile/menu_online.h"
 #include "game/screens/client_screens.h"
@@ -118,6 +119,7 @@ void build(Game& game) {
   game.create<Menu_facebook>(cx + kBottomRowStep, kBottomRowY);
   game.create<MainMenu_language>(0, 0);
   game.create<MainMenu_sound>(0, 0);
+  game.create<OnlineGame_return>(0, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/core/game.h"
 #include "game/online/dominoes_online_game_controller.h"
+#include "game/online/online_game_seat_keeper.h"
 #include "game/online/room_screens.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/back_key.h"
@@ -16,6 +17,7 @@ void build(Game& game) {
   game.create<background>(0, 0);
   game.create<Back_key>(0, 0);
   game.create<Dominoes_Online_Game_controller>(0, 0);
+  game.create<OnlineGame_seatKeeper>(0, 0);
 }
 
 }  // namespace
