@@ -4,6 +4,7 @@
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
+#include "game/match/match_history_entry.h"
 #include "game/ranking/leaderboard_popup_points.h"
 #include "game/art/palette.h"
 #include "game/rules/hand_end.h"
@@ -73,6 +74,17 @@ void Popup_Dominoes_winner::report() {
   auto points = game().create<Leaderboard_popup_points>(0, 0);
   points->points = rules::Dominoes_leaderboardPoints(controller->state.validSeatCount(), localWon, imOnline,
                                                      controller->state.rules);
+  recordInHistory(*controller, points->points);
+}
+
+// Every finished match, against the CPU or online, is kept in the local history.
+void Popup_Dominoes_winner::recordInHistory(const Dominoes_controller& controller, int leaderboardPoints) const {
+  MatchOutcome outcome;
+  outcome.winnerUid = uid;
+  for (const FinalTotal& total : totals) outcome.seats.push_back({total.uid, total.nickname, total.value});
+  outcome.leaderboardPoints = leaderboardPoints;
+  if (!imOnline) outcome.stage = vsCPU_globals().level;
+  Match_recordFinished(controller, outcome);
 }
 
 void Popup_Dominoes_winner::takeTotals() {

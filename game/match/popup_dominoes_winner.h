@@ -8,6 +8,8 @@
 
 namespace qv::game {
 
+class Dominoes_controller;
+
 // The match is over: after a moment in which the final board stays in view, the winner's picture
 // and nickname, whether the local player won or lost, every seat's final total, the leaderboard
 // points of the match, and on OK the way on (against the CPU: the won stage recorded, back to the
@@ -65,6 +67,7 @@ class Popup_Dominoes_winner : public Popup_ok {
 
   void report();
   void takeTotals();
+  void recordInHistory(const Dominoes_controller& controller, int leaderboardPoints) const;
   void goOn();
   void drawTotals(qv::Canvas& canvas, double top) const;
 

@@ -1,0 +1,36 @@
+#pragma once
+// The history on disk: one file in the data folder, written whole and renamed into place. A file
+// that cannot be read as a history is moved aside (kept for whoever wants to look at it) and the
+// history starts empty; nothing here throws or stops the program.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/io/data_folder.h"
+#include "game/history/match_history.h"
+
+namespace qv::history {
+
+inline constexpr const char* kHistoryFile = "history.json";
+inline constexpr const char* kDamagedHistoryFile = "history.damaged.json";
+// Two hundred long All Fives matches stay well under this.
+inline constexpr std::size_t kMaxHistoryBytes = 64u * 1024 * 1024;
+inline constexpr std::size_t kMaxMatchFileBytes = 4u * 1024 * 1024;
+
+// The history in the folder: empty when there is none, and when the file is damaged (then moved
+// aside with a log line).
+MatchHistory History_load(const DataFolder& files);
+bool History_save(const DataFolder& files, const MatchHistory& history);
+// Loads, puts the match in front and saves.
+bool History_add(const DataFolder& files, MatchRecord record);
+
+// One match as a file of its own, for sharing.
+std::string MatchFile_text(const MatchRecord& record);
+// Why the text is no match file, or the match.
+rules::Result<MatchRecord> MatchFile_read(std::string_view text);
+rules::Result<MatchRecord> MatchFile_load(const std::filesystem::path& path);
+// The file name an exported match gets in the data folder: "match-YYYYMMDD-HHMMSS.json".
+std::string MatchFile_name(const MatchRecord& record);
+
+}  // namespace qv::history

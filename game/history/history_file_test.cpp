@@ -1,0 +1,66 @@
+#include "game/history/history_file.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/scratch_folder.h"
+#include "game/history/history_test_support.h"
+
+namespace qv::history {
+namespace {
+
+using rules::Rules;
+
+class HistoryFileTest : public ::testing::Test {
+ protected:
+  ScratchFolder scratch;
+  DataFolder files{scratch.path()};
+};
+
+TEST_F(HistoryFileTest, NoFileIsAnEmptyHistory) { EXPECT_TRUE(History_load(files).matches.empty()); }
+
+TEST_F(HistoryFileTest, AddedMatchesComeBackNewestFirst) {
+  MatchRecord first = test::oneMatch(Rules::Draw, 2, 1);
+  MatchRecord second = test::oneMatch(Rules::AllFives, 4, 2);
+  second.dateMs = first.dateMs + 1;
+  ASSERT_TRUE(History_add(files, first));
+  ASSERT_TRUE(History_add(files, second));
+  const MatchHistory history = History_load(files);
+  ASSERT_EQ(history.matches.size(), 2u);
+  EXPECT_EQ(history.matches[0].rules, Rules::AllFives);
+  EXPECT_EQ(history.matches[1].rules, Rules::Draw);
+}
+
+class DamagedHistory : public HistoryFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedHistory, IsSetAsideAndReadsEmpty) {
+  ASSERT_TRUE(files.writeText(kHistoryFile, GetParam()));
+  EXPECT_TRUE(History_load(files).matches.empty());
+  EXPECT_FALSE(files.exists(kHistoryFile));
+  EXPECT_EQ(files.readText(kDamagedHistoryFile).value_or(""), GetParam());
+  // The next match starts a fresh history.
+  ASSERT_TRUE(History_add(files, test::oneMatch(Rules::Block, 2, 4)));
+  EXPECT_EQ(History_load(files).matches.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, DamagedHistory,
+                         ::testing::Values("", "{\"matches\": [", "[1, 2]", "{\"matches\": [{\"format\": 1}]}",
+                                           "{\"matches\": []} trailing", "\xff\xfe garbage"));
+
+TEST_F(HistoryFileTest, AMatchFileReadsBack) {
+  const MatchRecord match = test::oneMatch(Rules::Block, 3, 9);
+  auto back = MatchFile_read(MatchFile_text(match));
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->hands.size(), match.hands.size());
+  EXPECT_EQ(back->winnerSeat, match.winnerSeat);
+  EXPECT_FALSE(MatchFile_read("{\"format\": 1"));
+  EXPECT_FALSE(MatchFile_load(scratch.path() / "missing.json"));
+}
+
+TEST(MatchFileName, IsTheDateInUtc) {
+  MatchRecord match;
+  match.dateMs = 1'798'131'373'000LL;  // 2026-12-24 16:56:13 UTC
+  EXPECT_EQ(MatchFile_name(match), "match-20261224-165613.json");
+}
+
+}  // namespace
+}  // namespace qv::history
