@@ -74,13 +74,44 @@ rules::Result<MatchRecord> MatchFile_read(std::string_view text) {
   return MatchRecord_fromJson(value.value());
 }
 
-rules::Result<MatchRecord> MatchFile_load(const std::filesystem::path& path) {
+namespace {
+
+rules::Result<std::string> fileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return rules::Error{"the file cannot be opened"};
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return rules::Error{"the file cannot be read"};
-  return MatchFile_read(text.str());
+  return text.str();
+}
+
+}  // namespace
+
+rules::Result<MatchRecord> MatchFile_load(const std::filesystem::path& path) {
+  auto text = fileText(path);
+  if (!text) return rules::Error{text.error()};
+  return MatchFile_read(text.value());
+}
+
+rules::Result<MatchHistory> ReplayFile_read(std::string_view text) {
+  auto value = readBounded(text, kMaxHistoryBytes);
+  if (!value) return rules::Error{"it is no JSON text this program reads: " + value.error()};
+  if (value->is_object() && value->contains("matches")) {
+    auto history = MatchHistory_fromJson(value.value());
+    if (history && history->matches.empty()) return rules::Error{"it holds no match"};
+    return history;
+  }
+  auto match = MatchRecord_fromJson(value.value());
+  if (!match) return rules::Error{match.error()};
+  MatchHistory one;
+  one.matches.push_back(std::move(match).value());
+  return one;
+}
+
+rules::Result<MatchHistory> ReplayFile_load(const std::filesystem::path& path) {
+  auto text = fileText(path);
+  if (!text) return rules::Error{text.error()};
+  return ReplayFile_read(text.value());
 }
 
 std::string MatchFile_name(const MatchRecord& record) {

@@ -30,6 +30,10 @@ std::string MatchFile_text(const MatchRecord& record);
 // Why the text is no match file, or the match.
 rules::Result<MatchRecord> MatchFile_read(std::string_view text);
 rules::Result<MatchRecord> MatchFile_load(const std::filesystem::path& path);
+// What can be replayed from a file: one match, or a list of matches in the history's form (what
+// quorvel-sim --record writes for several matches).
+rules::Result<MatchHistory> ReplayFile_read(std::string_view text);
+rules::Result<MatchHistory> ReplayFile_load(const std::filesystem::path& path);
 // The file name an exported match gets in the data folder: "match-YYYYMMDD-HHMMSS.json".
 std::string MatchFile_name(const MatchRecord& record);
 

@@ -56,6 +56,21 @@ TEST_F(HistoryFileTest, AMatchFileReadsBack) {
   EXPECT_FALSE(MatchFile_load(scratch.path() / "missing.json"));
 }
 
+TEST_F(HistoryFileTest, AReplayFileHoldsOneMatchOrAList) {
+  const std::vector<MatchRecord> matches = test::selfPlayed(Rules::Draw, 3, 3, 5);
+  auto one = ReplayFile_read(MatchFile_text(matches.front()));
+  ASSERT_TRUE(one) << one.error();
+  EXPECT_EQ(one->matches.size(), 1u);
+  MatchHistory list;
+  for (const MatchRecord& match : matches) MatchHistory_add(list, match);
+  auto several = ReplayFile_read(MatchHistory_toJson(list).dump());
+  ASSERT_TRUE(several) << several.error();
+  EXPECT_EQ(several->matches.size(), 3u);
+  EXPECT_FALSE(ReplayFile_read("{\"matches\": []}"));
+  EXPECT_FALSE(ReplayFile_read("[]"));
+  EXPECT_FALSE(ReplayFile_load(scratch.path() / "missing.json"));
+}
+
 TEST(MatchFileName, IsTheDateInUtc) {
   MatchRecord match;
   match.dateMs = 1'798'131'373'000LL;  // 2026-12-24 16:56:13 UTC

@@ -95,8 +95,12 @@ void Popup_Dominoes_handScore::guiResized(const GuiResize& resize) {
   computeLines();
 }
 
+void Popup_Dominoes_handScore::beginStep() { review_.holding(*this); }
+
 void Popup_Dominoes_handScore::step() {
+  if (review_.open()) return;
   Popup_system::step();
+  if (!list_order.empty()) review_.opens(*this, x, reviewY());
   // The counting starts once the pop-up shows, so that none of it happens while it waits hidden.
   if (!sequenceStarted_ && !paused && !list_order.empty()) {
     sequenceStarted_ = true;
@@ -204,6 +208,7 @@ void Popup_Dominoes_handScore::drawGui(Canvas& canvas) {
     drawRowFrame(canvas, row, index, player);
     drawRowContent(canvas, row, index, player);
   }
+  if (!list_order.empty()) review_.draw(canvas, x, reviewY(), alpha);
 }
 
 }  // namespace qv::game

@@ -38,6 +38,8 @@ void Popup_Dominoes_winner::create() {
   setTimer(kReportTimer, 1);
 }
 
+void Popup_Dominoes_winner::beginStep() { review_.holding(*this); }
+
 void Popup_Dominoes_winner::step() {
   // It stays off-screen while the final board shows; the hold runs only while it is not waiting
   // for another pop-up, and keeps the points pop-up waiting behind it.
@@ -46,6 +48,7 @@ void Popup_Dominoes_winner::step() {
     return;
   }
   Popup_ok::step();
+  review_.opens(*this, x, y + H / 2 - kReviewAboveBottom);
 }
 
 void Popup_Dominoes_winner::timer(int slot) {
@@ -157,6 +160,7 @@ void Popup_Dominoes_winner::drawGui(Canvas& canvas) {
   name.alpha = alpha;
   canvas.drawText(x, top + kNicknameBelowTop, nickname, name);
   drawTotals(canvas, top);
+  review_.draw(canvas, x, y + H / 2 - kReviewAboveBottom, alpha);
 }
 
 }  // namespace qv::game
