@@ -8,6 +8,7 @@
 
 #include "engine/base/log.h"
 #include "engine/net/json_reader.h"
+#include "game/rules/json_text.h"
 
 namespace qv::history {
 
@@ -34,36 +35,123 @@ rules::Result<nlohmann::json> readBounded(std::string_view text, std::size_t max
 
 }  // namespace
 
-MatchHistory History_load(const DataFolder& files) {
+namespace {
+
+std::vector<std::string_view> lines(std::string_view text) {
+  std::vector<std::string_view> out;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    out.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+rules::Result<HistoryIndex> indexFromText(std::string_view text) {
+  if (text.size() > kMaxHistoryBytes) return rules::Error{"the file is too large"};
+  const std::vector<std::string_view> all = lines(text);
+  if (all.empty()) return rules::Error{"the file is empty"};
+  auto head = readBounded(all.front(), kMaxHistoryBytes);
+  if (!head) return rules::Error{head.error()};
+  const nlohmann::json* matches = rules::Json_member(head.value(), "matches");
+  if (!matches || !matches->is_array()) return rules::Error{"the history holds no \"matches\" list"};
+  if (matches->size() > kHistoryKept) return rules::Error{"the history holds too many matches"};
+  if (all.size() != matches->size() + 1) return rules::Error{"the history's hands do not match its list"};
+  HistoryIndex index;
+  for (std::size_t i = 0; i < matches->size(); ++i) {
+    auto summary = MatchRecord_summaryFromJson((*matches)[i]);
+    if (!summary) return rules::Error{"match " + std::to_string(i) + ": " + summary.error()};
+    index.summaries.matches.push_back(std::move(summary).value());
+    index.handLines.emplace_back(all[i + 1]);
+  }
+  return index;
+}
+
+std::string indexText(const HistoryIndex& index) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const MatchRecord& match : index.summaries.matches) list.push_back(MatchRecord_summaryJson(match));
+  std::string text = nlohmann::json{{"matches", std::move(list)}}.dump();
+  for (const std::string& hands : index.handLines) {
+    text += '\n';
+    text += hands;
+  }
+  return text;
+}
+
+}  // namespace
+
+HistoryIndex History_loadIndex(const DataFolder& files) {
   if (!files.exists(kHistoryFile)) return {};
   const std::optional<std::string> text = files.readText(kHistoryFile);
   if (!text) {
     setAside(files, "unreadable");
     return {};
   }
-  auto value = readBounded(*text, kMaxHistoryBytes);
-  if (!value) {
-    setAside(files, value.error());
+  auto index = indexFromText(*text);
+  if (!index) {
+    setAside(files, index.error());
     return {};
   }
-  auto history = MatchHistory_fromJson(value.value());
-  if (!history) {
-    setAside(files, history.error());
-    return {};
+  return std::move(index).value();
+}
+
+rules::Result<MatchRecord> History_match(const HistoryIndex& history, std::size_t index) {
+  if (index >= history.summaries.matches.size() || index >= history.handLines.size())
+    return rules::Error{"there is no such match"};
+  MatchRecord match = history.summaries.matches[index];
+  auto value = readBounded(history.handLines[index], kMaxMatchFileBytes);
+  if (!value) return rules::Error{"its hands are no JSON text: " + value.error()};
+  auto hands = MatchRecord_handsFromJson(value.value(), match.seats.size());
+  if (!hands) return rules::Error{hands.error()};
+  match.hands = std::move(hands).value();
+  return match;
+}
+
+HistoryIndex History_indexOf(const MatchHistory& history) {
+  HistoryIndex index;
+  for (const MatchRecord& match : history.matches) {
+    MatchRecord summary = match;
+    summary.hands.clear();
+    index.summaries.matches.push_back(std::move(summary));
+    index.handLines.push_back(MatchRecord_handsJson(match).dump());
   }
-  return std::move(history).value();
+  return index;
+}
+
+MatchHistory History_load(const DataFolder& files) {
+  const HistoryIndex index = History_loadIndex(files);
+  MatchHistory history;
+  for (std::size_t i = 0; i < index.summaries.matches.size(); ++i) {
+    auto match = History_match(index, i);
+    if (!match) {
+      setAside(files, "match " + std::to_string(i) + ": " + match.error());
+      return {};
+    }
+    history.matches.push_back(std::move(match).value());
+  }
+  return history;
 }
 
 bool History_save(const DataFolder& files, const MatchHistory& history) {
-  if (files.writeText(kHistoryFile, MatchHistory_toJson(history).dump())) return true;
+  if (files.writeText(kHistoryFile, indexText(History_indexOf(history)))) return true;
   logLine("history", "the match history could not be written; the earlier file stays");
   return false;
 }
 
 bool History_add(const DataFolder& files, MatchRecord record) {
-  MatchHistory history = History_load(files);
-  MatchHistory_add(history, std::move(record));
-  return History_save(files, history);
+  HistoryIndex index = History_loadIndex(files);
+  const HistoryIndex added = History_indexOf(MatchHistory{{std::move(record)}});
+  auto& matches = index.summaries.matches;
+  matches.insert(matches.begin(), added.summaries.matches.front());
+  index.handLines.insert(index.handLines.begin(), added.handLines.front());
+  if (matches.size() > kHistoryKept) {
+    matches.resize(kHistoryKept);
+    index.handLines.resize(kHistoryKept);
+  }
+  if (files.writeText(kHistoryFile, indexText(index))) return true;
+  logLine("history", "the match history could not be written; the earlier file stays");
+  return false;
 }
 
 std::string MatchFile_text(const MatchRecord& record) { return MatchRecord_toJson(record).dump(1) + "\n"; }

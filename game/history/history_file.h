@@ -2,6 +2,10 @@
 // The history on disk: one file in the data folder, written whole and renamed into place. A file
 // that cannot be read as a history is moved aside (kept for whoever wants to look at it) and the
 // history starts empty; nothing here throws or stops the program.
+//
+// The file is JSON lines: first the list of the matches without their hands, newest first, then one
+// line per match with its hands, in the same order. The list opens on the first line alone; a
+// match's hands are read when it is watched.
 
 #include <filesystem>
 #include <string>
@@ -18,8 +22,22 @@ inline constexpr const char* kDamagedHistoryFile = "history.damaged.json";
 inline constexpr std::size_t kMaxHistoryBytes = 64u * 1024 * 1024;
 inline constexpr std::size_t kMaxMatchFileBytes = 4u * 1024 * 1024;
 
-// The history in the folder: empty when there is none, and when the file is damaged (then moved
-// aside with a log line).
+// The matches of the history without their hands, and the text of each one's hands line.
+struct HistoryIndex {
+  MatchHistory summaries;
+  std::vector<std::string> handLines;
+};
+
+// The history's list: empty when there is no file, and when its list is damaged or its hands lines
+// do not match it (the file then moved aside with a log line).
+HistoryIndex History_loadIndex(const DataFolder& files);
+// The whole match at `index`; an error when its hands cannot be read.
+rules::Result<MatchRecord> History_match(const HistoryIndex& history, std::size_t index);
+// The index of a history held whole.
+HistoryIndex History_indexOf(const MatchHistory& history);
+
+// The whole history in the folder, every hand read: empty as History_loadIndex, and when any hands
+// line is damaged (the file then moved aside too).
 MatchHistory History_load(const DataFolder& files);
 bool History_save(const DataFolder& files, const MatchHistory& history);
 // Loads, puts the match in front and saves.

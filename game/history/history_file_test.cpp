@@ -44,7 +44,43 @@ TEST_P(DamagedHistory, IsSetAsideAndReadsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedHistory,
                          ::testing::Values("", "{\"matches\": [", "[1, 2]", "{\"matches\": [{\"format\": 1}]}",
-                                           "{\"matches\": []} trailing", "\xff\xfe garbage"));
+                                           "{\"matches\": []} trailing", "\xff\xfe garbage",
+                                           "{\"matches\": []}\n[]"));
+
+TEST_F(HistoryFileTest, TheNewestTwoHundredAreKept) {
+  const MatchRecord base = test::oneMatch(Rules::Block, 2, 3);
+  for (int i = 1; i <= 201; ++i) {
+    MatchRecord match = base;
+    match.dateMs = i;
+    ASSERT_TRUE(History_add(files, match));
+  }
+  const HistoryIndex index = History_loadIndex(files);
+  ASSERT_EQ(index.summaries.matches.size(), kHistoryKept);
+  EXPECT_EQ(index.summaries.matches.front().dateMs, 201);
+  EXPECT_EQ(index.summaries.matches.back().dateMs, 2);
+  auto oldest = History_match(index, kHistoryKept - 1);
+  ASSERT_TRUE(oldest) << oldest.error();
+  EXPECT_EQ(oldest->hands.size(), base.hands.size());
+}
+
+// The list opens on its first line; a match whose hands line is damaged is refused when watched.
+TEST_F(HistoryFileTest, ADamagedHandsLineRefusesThatMatchOnly) {
+  ASSERT_TRUE(History_add(files, test::oneMatch(Rules::Draw, 2, 1)));
+  ASSERT_TRUE(History_add(files, test::oneMatch(Rules::Draw, 2, 2)));
+  std::string text = files.readText(kHistoryFile).value_or("");
+  const std::size_t last = text.rfind('\n');
+  ASSERT_NE(last, std::string::npos);
+  text.resize(last + 10);
+  ASSERT_TRUE(files.writeText(kHistoryFile, text));
+  const HistoryIndex index = History_loadIndex(files);
+  ASSERT_EQ(index.summaries.matches.size(), 2u);
+  EXPECT_TRUE(History_match(index, 0));
+  EXPECT_FALSE(History_match(index, 1));
+  EXPECT_FALSE(History_match(index, 2));
+  // Read whole, the file is damaged: set aside.
+  EXPECT_TRUE(History_load(files).matches.empty());
+  EXPECT_TRUE(files.exists(kDamagedHistoryFile));
+}
 
 TEST_F(HistoryFileTest, AMatchFileReadsBack) {
   const MatchRecord match = test::oneMatch(Rules::Block, 3, 9);

@@ -63,11 +63,9 @@ std::optional<int> seatIndex(const nlohmann::json& object, const char* key, std:
 
 }  // namespace
 
-nlohmann::json MatchRecord_toJson(const MatchRecord& record) {
+nlohmann::json MatchRecord_summaryJson(const MatchRecord& record) {
   nlohmann::json seats = nlohmann::json::array();
   for (const SeatRecord& seat : record.seats) seats.push_back(seatJson(seat));
-  nlohmann::json hands = nlohmann::json::array();
-  for (const HandRecord& hand : record.hands) hands.push_back(handJson(hand));
   return {{"format", kRecordFormat},
           {"date", record.dateMs},
           {"rules", rules::Rules_number(record.rules)},
@@ -76,11 +74,44 @@ nlohmann::json MatchRecord_toJson(const MatchRecord& record) {
           {"seats", std::move(seats)},
           {"winner", record.winnerSeat},
           {"local", record.localSeat},
-          {"leaderboardPoints", record.leaderboardPoints},
-          {"hands", std::move(hands)}};
+          {"leaderboardPoints", record.leaderboardPoints}};
+}
+
+nlohmann::json MatchRecord_handsJson(const MatchRecord& record) {
+  nlohmann::json hands = nlohmann::json::array();
+  for (const HandRecord& hand : record.hands) hands.push_back(handJson(hand));
+  return hands;
+}
+
+nlohmann::json MatchRecord_toJson(const MatchRecord& record) {
+  nlohmann::json value = MatchRecord_summaryJson(record);
+  value["hands"] = MatchRecord_handsJson(record);
+  return value;
 }
 
 rules::Result<MatchRecord> MatchRecord_fromJson(const nlohmann::json& value) {
+  auto record = MatchRecord_summaryFromJson(value);
+  if (!record) return record;
+  const nlohmann::json* hands = Json_member(value, "hands");
+  if (!hands) return Error{"a match has no valid \"hands\""};
+  auto read = MatchRecord_handsFromJson(*hands, record->seats.size());
+  if (!read) return Error{read.error()};
+  record->hands = std::move(read).value();
+  return record;
+}
+
+rules::Result<std::vector<HandRecord>> MatchRecord_handsFromJson(const nlohmann::json& value, std::size_t seats) {
+  if (!value.is_array() || value.empty() || value.size() > kMaxHands) return Error{"a match has no valid \"hands\""};
+  std::vector<HandRecord> hands;
+  for (const nlohmann::json& hand : value) {
+    auto read = handFromJson(hand, seats);
+    if (!read) return Error{read.error()};
+    hands.push_back(std::move(read).value());
+  }
+  return hands;
+}
+
+rules::Result<MatchRecord> MatchRecord_summaryFromJson(const nlohmann::json& value) {
   if (!value.is_object()) return Error{"a match is no JSON object"};
   const nlohmann::json* format = Json_member(value, "format");
   if (!format || Json_wholeNumber(*format, kRecordFormat, kRecordFormat) != kRecordFormat)
@@ -120,15 +151,6 @@ rules::Result<MatchRecord> MatchRecord_fromJson(const nlohmann::json& value) {
   const auto pointsNumber = points ? Json_wholeNumber(*points, 0, rules::kMaxPoints) : std::nullopt;
   if (!pointsNumber) return Error{"a match has no valid \"leaderboardPoints\""};
   record.leaderboardPoints = static_cast<int>(*pointsNumber);
-
-  const nlohmann::json* hands = Json_member(value, "hands");
-  if (!hands || !hands->is_array() || hands->empty() || hands->size() > kMaxHands)
-    return Error{"a match has no valid \"hands\""};
-  for (const nlohmann::json& hand : *hands) {
-    auto read = handFromJson(hand, record.seats.size());
-    if (!read) return Error{read.error()};
-    record.hands.push_back(std::move(read).value());
-  }
   return record;
 }
 

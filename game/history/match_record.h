@@ -52,6 +52,15 @@ nlohmann::json MatchRecord_toJson(const MatchRecord& record);
 // Checks everything a replay relies on: the seats, the winner and every document of every hand.
 rules::Result<MatchRecord> MatchRecord_fromJson(const nlohmann::json& value);
 
+// The two halves of the JSON form, for a list that reads the hands only when they are watched:
+// everything but "hands", and the "hands" list alone.
+nlohmann::json MatchRecord_summaryJson(const MatchRecord& record);
+nlohmann::json MatchRecord_handsJson(const MatchRecord& record);
+// A record without hands; every field but "hands" checked.
+rules::Result<MatchRecord> MatchRecord_summaryFromJson(const nlohmann::json& value);
+// The hands of a match of `seats` seats, every document checked.
+rules::Result<std::vector<HandRecord>> MatchRecord_handsFromJson(const nlohmann::json& value, std::size_t seats);
+
 // Adds a document the table received to the hands: a document on the empty board opens a hand.
 void MatchRecord_addDocument(std::vector<HandRecord>& hands, const nlohmann::json& document, bool newDeal);
 

@@ -95,6 +95,16 @@ void Popup_Dominoes_handScore::guiResized(const GuiResize& resize) {
   computeLines();
 }
 
+double Popup_Dominoes_handScore::reviewY() const {
+  const double underSheet = y + H / 2 + kReviewBelowSheet + ReviewLink::kHeight / 2;
+  const auto controller = Dominoes_controller_get();
+  if (!controller) return underSheet;
+  const double objective = controller->objectiveY();
+  const double clearOfObjective = objective + kReviewBelowSheet * 2 + ReviewLink::kHeight / 2;
+  const bool objectiveBelowSheet = objective > y + H / 2;
+  return objectiveBelowSheet ? std::max(underSheet, clearOfObjective) : underSheet;
+}
+
 void Popup_Dominoes_handScore::beginStep() { review_.holding(*this); }
 
 void Popup_Dominoes_handScore::step() {

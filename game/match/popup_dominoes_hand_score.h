@@ -54,8 +54,9 @@ class Popup_Dominoes_handScore : public Popup_system {
   void step() override;
   void timer(int slot) override;
   void drawGui(qv::Canvas& canvas) override;
-  // The centre of the "Review" button.
-  double reviewY() const { return y + H / 2 + kReviewBelowSheet + ReviewLink::kHeight / 2; }
+  // The centre of the "Review" button: under the sheet, and under the table's objective line when
+  // that shows below the sheet, so that the button covers no text.
+  double reviewY() const;
   // The sheet comes to rest under the seats of the new layout, as it would have opened there.
   void guiResized(const GuiResize& resize) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "game/art/palette.h"
 #include "game/history/history_file.h"
@@ -57,18 +58,18 @@ std::string placeText(const history::MatchRecord& match) {
 void History_list::create() {
   depth = 0;
   if (auto source = game().world().find<History_replaySource>()) {
-    history = source->history;
+    history = history::History_indexOf(source->history);
     openFirst_ = source->openFirst;
     source->openFirst = false;
   } else {
-    history = history::History_load(game().files());
+    history = history::History_loadIndex(game().files());
   }
   setFilter(std::nullopt);
 }
 
 void History_list::setFilter(std::optional<rules::Rules> rules) {
   filter_ = rules;
-  shown_ = history::MatchHistory_filter(history, rules);
+  shown_ = history::MatchHistory_filter(history.summaries, rules);
   scroll_ = 0;
 }
 
@@ -89,7 +90,12 @@ double History_list::filterX(int chip) const { return x + kChipStep * (chip - (k
 
 void History_list::openRow(int row) {
   if (row < 0 || row >= static_cast<int>(shown_.size())) return;
-  Hand_review::openMatch(game(), history.matches[shown_[static_cast<std::size_t>(row)]]);
+  auto match = history::History_match(history, shown_[static_cast<std::size_t>(row)]);
+  if (!match) {
+    logLine("history", "the match cannot be watched: " + match.error());
+    return;
+  }
+  Hand_review::openMatch(game(), match.value());
 }
 
 void History_list::step() {
@@ -180,7 +186,7 @@ void History_list::draw(Canvas& canvas) {
   for (int row = std::max(first, 0); row < static_cast<int>(shown_.size()); ++row) {
     const double top = kListTop + kRowHeight * row - scroll_;
     if (top + kRowHeight > kListBottom + 1e-9) break;
-    drawRow(canvas, history.matches[shown_[static_cast<std::size_t>(row)]], top);
+    drawRow(canvas, history.summaries.matches[shown_[static_cast<std::size_t>(row)]], top);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/entity.h"
-#include "game/history/match_history.h"
+#include "game/history/history_file.h"
 
 namespace qv::game {
 
@@ -32,7 +32,8 @@ class History_list : public qv::Entity {
   // A press that moves less than this is a tap.
   static constexpr double kTapSlop = 14;
 
-  history::MatchHistory history;
+  // The matches listed; their hands are read when one is opened.
+  history::HistoryIndex history;
 
   void create() override;
   void step() override;
@@ -47,7 +48,7 @@ class History_list : public qv::Entity {
   double scroll() const { return scroll_; }
   void scrollTo(double offset);
   double maxScroll() const;
-  // Opens the review of the shown row.
+  // Opens the review of the shown row; a match whose hands cannot be read opens nothing (a log line).
   void openRow(int row);
 
  private:
