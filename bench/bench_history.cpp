@@ -68,6 +68,14 @@ void BM_HistoryOpen200(benchmark::State& state) {
   state.SetLabel("200 All Fives matches of four seats");
 }
 
+// The file alone: read, its list checked, the hands lines found.
+void BM_HistoryIndexRead200(benchmark::State& state) {
+  Game game(nullCanvas("quorvel-bench-history"));
+  Game::Scope scope(game);
+  history::History_save(game.files(), fullHistory());
+  for (auto _ : state) benchmark::DoNotOptimize(history::History_loadIndex(game.files()));
+}
+
 void BM_ReplayStepLayout(benchmark::State& state) {
   Game game(nullCanvas("quorvel-bench-replay"));
   Game::Scope scope(game);
@@ -102,6 +110,7 @@ void BM_ReplayStepLayout(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HistoryOpen200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryIndexRead200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayStepLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/history/history_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -37,58 +38,95 @@ rules::Result<nlohmann::json> readBounded(std::string_view text, std::size_t max
 
 namespace {
 
-std::vector<std::string_view> lines(std::string_view text) {
-  std::vector<std::string_view> out;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    out.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return out;
-}
+constexpr std::size_t kMaxHeadBytes = 1024 * 1024;
 
-rules::Result<HistoryIndex> indexFromText(std::string_view text) {
-  if (text.size() > kMaxHistoryBytes) return rules::Error{"the file is too large"};
-  const std::vector<std::string_view> all = lines(text);
-  if (all.empty()) return rules::Error{"the file is empty"};
-  auto head = readBounded(all.front(), kMaxHistoryBytes);
-  if (!head) return rules::Error{head.error()};
-  const nlohmann::json* matches = rules::Json_member(head.value(), "matches");
-  if (!matches || !matches->is_array()) return rules::Error{"the history holds no \"matches\" list"};
+rules::Result<HistoryIndex> indexFromFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return rules::Error{"its size cannot be read"};
+  if (size > kMaxHistoryBytes) return rules::Error{"the file is too large"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return rules::Error{"the file cannot be opened"};
+  std::string head;
+  if (!std::getline(in, head) && !in.eof()) return rules::Error{"the file cannot be read"};
+  if (head.size() > kMaxHeadBytes) return rules::Error{"its list is too large"};
+  auto value = readBounded(head, kMaxHeadBytes);
+  if (!value) return rules::Error{value.error()};
+  const nlohmann::json* matches = rules::Json_member(value.value(), "matches");
+  const nlohmann::json* lengths = rules::Json_member(value.value(), "lengths");
+  if (!matches || !matches->is_array() || !lengths || !lengths->is_array() || lengths->size() != matches->size())
+    return rules::Error{"the history holds no \"matches\" list with its \"lengths\""};
   if (matches->size() > kHistoryKept) return rules::Error{"the history holds too many matches"};
-  if (all.size() != matches->size() + 1) return rules::Error{"the history's hands do not match its list"};
   HistoryIndex index;
+  std::uintmax_t at = head.size();
   for (std::size_t i = 0; i < matches->size(); ++i) {
+    const auto length = rules::Json_wholeNumber((*lengths)[i], 2, static_cast<long long>(kMaxMatchFileBytes));
+    if (!length) return rules::Error{"match " + std::to_string(i) + " has no valid length"};
+    index.addFileSpan(path, static_cast<std::size_t>(at + 1), static_cast<std::size_t>(*length));
+    at += 1 + static_cast<std::uintmax_t>(*length);
     auto summary = MatchRecord_summaryFromJson((*matches)[i]);
     if (!summary) return rules::Error{"match " + std::to_string(i) + ": " + summary.error()};
     index.summaries.matches.push_back(std::move(summary).value());
-    index.handLines.emplace_back(all[i + 1]);
   }
+  if (at != size) return rules::Error{"the history's hands do not match its list"};
   return index;
 }
 
+// The list with the length of each hands line, then the lines (held in memory by `index`).
 std::string indexText(const HistoryIndex& index) {
   nlohmann::json list = nlohmann::json::array();
-  for (const MatchRecord& match : index.summaries.matches) list.push_back(MatchRecord_summaryJson(match));
-  std::string text = nlohmann::json{{"matches", std::move(list)}}.dump();
-  for (const std::string& hands : index.handLines) {
-    text += '\n';
-    text += hands;
+  nlohmann::json lengths = nlohmann::json::array();
+  std::string hands;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    list.push_back(MatchRecord_summaryJson(index.summaries.matches[i]));
+    const std::string_view line = index.handLineIn({}, i);
+    lengths.push_back(line.size());
+    hands += '\n';
+    hands += line;
   }
-  return text;
+  return nlohmann::json{{"matches", std::move(list)}, {"lengths", std::move(lengths)}}.dump() + hands;
+}
+
+bool writeIndex(const DataFolder& files, const HistoryIndex& index) {
+  if (files.writeText(kHistoryFile, indexText(index))) return true;
+  logLine("history", "the match history could not be written; the earlier file stays");
+  return false;
 }
 
 }  // namespace
 
+void HistoryIndex::addLine(std::string_view line) {
+  spans_.emplace_back(text_.size(), line.size());
+  text_ += line;
+}
+
+void HistoryIndex::addFileSpan(const std::filesystem::path& file, std::size_t offset, std::size_t length) {
+  file_ = file;
+  spans_.emplace_back(offset, length);
+}
+
+std::string_view HistoryIndex::handLineIn(std::string_view fileText, std::size_t i) const {
+  const auto [offset, length] = spans_[i];
+  const std::string_view from = file_.empty() ? std::string_view(text_) : fileText;
+  return from.substr(std::min(offset, from.size()), length);
+}
+
+std::optional<std::string> HistoryIndex::handLine(std::size_t i) const {
+  if (i >= spans_.size()) return std::nullopt;
+  if (file_.empty()) return std::string(handLineIn({}, i));
+  const auto [offset, length] = spans_[i];
+  std::ifstream in(file_, std::ios::binary);
+  std::string line(length, '\0');
+  if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(line.data(), static_cast<std::streamsize>(length)))
+    return std::nullopt;
+  return line;
+}
+
 HistoryIndex History_loadIndex(const DataFolder& files) {
   if (!files.exists(kHistoryFile)) return {};
-  const std::optional<std::string> text = files.readText(kHistoryFile);
-  if (!text) {
-    setAside(files, "unreadable");
-    return {};
-  }
-  auto index = indexFromText(*text);
+  const auto path = files.pathOf(kHistoryFile);
+  if (!path) return {};
+  auto index = indexFromFile(*path);
   if (!index) {
     setAside(files, index.error());
     return {};
@@ -97,10 +135,12 @@ HistoryIndex History_loadIndex(const DataFolder& files) {
 }
 
 rules::Result<MatchRecord> History_match(const HistoryIndex& history, std::size_t index) {
-  if (index >= history.summaries.matches.size() || index >= history.handLines.size())
+  if (index >= history.summaries.matches.size() || index >= history.size())
     return rules::Error{"there is no such match"};
   MatchRecord match = history.summaries.matches[index];
-  auto value = readBounded(history.handLines[index], kMaxMatchFileBytes);
+  const std::optional<std::string> line = history.handLine(index);
+  if (!line) return rules::Error{"its hands cannot be read"};
+  auto value = readBounded(*line, kMaxMatchFileBytes);
   if (!value) return rules::Error{"its hands are no JSON text: " + value.error()};
   auto hands = MatchRecord_handsFromJson(value.value(), match.seats.size());
   if (!hands) return rules::Error{hands.error()};
@@ -114,7 +154,7 @@ HistoryIndex History_indexOf(const MatchHistory& history) {
     MatchRecord summary = match;
     summary.hands.clear();
     index.summaries.matches.push_back(std::move(summary));
-    index.handLines.push_back(MatchRecord_handsJson(match).dump());
+    index.addLine(MatchRecord_handsJson(match).dump());
   }
   return index;
 }
@@ -134,24 +174,18 @@ MatchHistory History_load(const DataFolder& files) {
 }
 
 bool History_save(const DataFolder& files, const MatchHistory& history) {
-  if (files.writeText(kHistoryFile, indexText(History_indexOf(history)))) return true;
-  logLine("history", "the match history could not be written; the earlier file stays");
-  return false;
+  return writeIndex(files, History_indexOf(history));
 }
 
 bool History_add(const DataFolder& files, MatchRecord record) {
-  HistoryIndex index = History_loadIndex(files);
-  const HistoryIndex added = History_indexOf(MatchHistory{{std::move(record)}});
-  auto& matches = index.summaries.matches;
-  matches.insert(matches.begin(), added.summaries.matches.front());
-  index.handLines.insert(index.handLines.begin(), added.handLines.front());
-  if (matches.size() > kHistoryKept) {
-    matches.resize(kHistoryKept);
-    index.handLines.resize(kHistoryKept);
+  const HistoryIndex earlier = History_loadIndex(files);
+  const std::string earlierText = earlier.size() > 0 ? files.readText(kHistoryFile).value_or("") : "";
+  HistoryIndex index = History_indexOf(MatchHistory{{std::move(record)}});
+  for (std::size_t i = 0; i < earlier.size() && index.size() < kHistoryKept; ++i) {
+    index.summaries.matches.push_back(earlier.summaries.matches[i]);
+    index.addLine(earlier.handLineIn(earlierText, i));
   }
-  if (files.writeText(kHistoryFile, indexText(index))) return true;
-  logLine("history", "the match history could not be written; the earlier file stays");
-  return false;
+  return writeIndex(files, index);
 }
 
 std::string MatchFile_text(const MatchRecord& record) { return MatchRecord_toJson(record).dump(1) + "\n"; }

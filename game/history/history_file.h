@@ -3,11 +3,14 @@
 // that cannot be read as a history is moved aside (kept for whoever wants to look at it) and the
 // history starts empty; nothing here throws or stops the program.
 //
-// The file is JSON lines: first the list of the matches without their hands, newest first, then one
-// line per match with its hands, in the same order. The list opens on the first line alone; a
-// match's hands are read when it is watched.
+// The file is JSON lines: first the list of the matches without their hands, newest first, with the
+// length of each one's hands line, then those lines in the same order. The list opens on the first
+// line alone (the file's size tells whether the rest is whole); a match's hands are read when it
+// is watched.
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -22,10 +25,24 @@ inline constexpr const char* kDamagedHistoryFile = "history.damaged.json";
 inline constexpr std::size_t kMaxHistoryBytes = 64u * 1024 * 1024;
 inline constexpr std::size_t kMaxMatchFileBytes = 4u * 1024 * 1024;
 
-// The matches of the history without their hands, and the text of each one's hands line.
-struct HistoryIndex {
+// The matches of the history without their hands, and where each one's hands line lies: in
+// memory, or in the file the list was read from (read only when the match is watched).
+class HistoryIndex {
+ public:
   MatchHistory summaries;
-  std::vector<std::string> handLines;
+
+  std::size_t size() const { return spans_.size(); }
+  // The hands line of match i; none when the file cannot be read there.
+  std::optional<std::string> handLine(std::size_t i) const;
+  // The same out of the whole text of the file the list was read from.
+  std::string_view handLineIn(std::string_view fileText, std::size_t i) const;
+  void addLine(std::string_view line);
+  void addFileSpan(const std::filesystem::path& file, std::size_t offset, std::size_t length);
+
+ private:
+  std::filesystem::path file_;
+  std::string text_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
 // The history's list: empty when there is no file, and when its list is damaged or its hands lines

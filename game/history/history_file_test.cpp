@@ -45,7 +45,17 @@ TEST_P(DamagedHistory, IsSetAsideAndReadsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedHistory,
                          ::testing::Values("", "{\"matches\": [", "[1, 2]", "{\"matches\": [{\"format\": 1}]}",
                                            "{\"matches\": []} trailing", "\xff\xfe garbage",
-                                           "{\"matches\": []}\n[]"));
+                                           "{\"matches\": [], \"lengths\": []}\n[]",
+                                           "{\"matches\": [], \"lengths\": [4]}"));
+
+TEST_F(HistoryFileTest, AShortenedFileIsDamaged) {
+  ASSERT_TRUE(History_add(files, test::oneMatch(Rules::Draw, 2, 1)));
+  std::string text = files.readText(kHistoryFile).value_or("");
+  text.pop_back();
+  ASSERT_TRUE(files.writeText(kHistoryFile, text));
+  EXPECT_EQ(History_loadIndex(files).size(), 0u);
+  EXPECT_TRUE(files.exists(kDamagedHistoryFile));
+}
 
 TEST_F(HistoryFileTest, TheNewestTwoHundredAreKept) {
   const MatchRecord base = test::oneMatch(Rules::Block, 2, 3);
@@ -70,7 +80,7 @@ TEST_F(HistoryFileTest, ADamagedHandsLineRefusesThatMatchOnly) {
   std::string text = files.readText(kHistoryFile).value_or("");
   const std::size_t last = text.rfind('\n');
   ASSERT_NE(last, std::string::npos);
-  text.resize(last + 10);
+  text.replace(last + 1, 10, "xxxxxxxxxx");  // the same length, no longer JSON
   ASSERT_TRUE(files.writeText(kHistoryFile, text));
   const HistoryIndex index = History_loadIndex(files);
   ASSERT_EQ(index.summaries.matches.size(), 2u);
