@@ -55,6 +55,12 @@ void bar(Canvas& canvas, double x, double y, double size, Colour colour, double 
   canvas.fillRect(x - size * 0.18, y - size, x + size * 0.18, y + size, colour, alpha);
 }
 
+// A tile as players write it: "[1|2]".
+std::string tileName(std::optional<rules::Tile> tile) {
+  if (!tile) return "";
+  return std::string(" [") + rules::Pip_toChar(tile->lo()) + "|" + rules::Pip_toChar(tile->hi()) + "]";
+}
+
 bool pressedIn(const Input::Pointer& p, const Box& box) { return p.pressed && box.contains(p.guiX, p.guiY); }
 
 bool pressedNear(const Input::Pointer& p, double x, double y, double radius) {
@@ -222,10 +228,10 @@ std::string Hand_review::caption() const {
   switch (s.kind) {
     case StepKind::Deal: return Trans("review_deal");
     case StepKind::Pass: return who + " " + Trans("review_passes");
-    case StepKind::Draw: return who + " " + Trans("review_draws") + (s.tile ? " " + s.tile->text() : "");
+    case StepKind::Draw: return who + " " + Trans("review_draws") + tileName(s.tile);
     case StepKind::Play: break;
   }
-  std::string text = who + " " + Trans("review_plays") + (s.tile ? " " + s.tile->text() : "");
+  std::string text = who + " " + Trans("review_plays") + tileName(s.tile);
   if (s.points > 0) text += "  +" + std::to_string(s.points) + " " + Trans("review_points");
   return text;
 }
