@@ -203,7 +203,8 @@ void Hand_review::handlePress() {
   } else if (handCount() > 1 && pressedIn(p, at.nextHand)) {
     showHand(hand_ + 1);
   } else if (match_ && pressedIn(p, at.exportButton)) {
-    exported_ = exportMatch();
+    const std::string path = exportMatch();
+    exported_ = path.empty() ? Trans("history_export_failed") : Trans("history_exported") + " " + path;
   } else {
     return;
   }
@@ -332,7 +333,7 @@ void Hand_review::drawControls(Canvas& canvas, const ReviewLayout& at) const {
       TextStyle note = normalText(canvas, HAlign::Center, VAlign::Top);
       note.wrapWidth = at.caption.width();
       note.colour = art::palette::brass;
-      canvas.drawText(at.caption.centreX(), at.board.top + 6, Trans("history_exported") + " " + exported_, note);
+      canvas.drawText(at.caption.centreX(), at.board.top + 6, exported_, note);
     }
   }
 }
@@ -341,16 +342,22 @@ void Hand_review::drawGui(Canvas& canvas) {
   if (hands_.empty()) return;
   canvas.fillRect(0, 0, canvas.guiWidth(), canvas.guiHeight(), art::palette::feltDark, kBackdropAlpha);
   const ReviewLayout at = layout();
-  std::string title = Trans("review_title") + " · " + rulesName(current().dealt().rules);
-  if (handCount() > 1)
-    title += " · " + Trans("review_hand") + " " + std::to_string(hand_ + 1) + "/" + std::to_string(handCount());
+  // The title on one line, shrunk to fit between the hand arrows; the hand's number under it.
+  const std::string title = Trans("review_title") + " · " + rulesName(current().dealt().rules);
   TextStyle heading = bigText(canvas);
-  heading.wrapWidth = at.nextHand.left - at.previousHand.right;
-  canvas.drawText(at.title.centreX(), at.title.centreY(), title, heading);
+  const double room = at.nextHand.left - at.previousHand.right;
+  const double wide = canvas.textWidth(title, heading);
+  if (wide > room) heading.xscale = heading.yscale = heading.xscale * room / wide;
+  const double titleY = at.title.top + at.title.height() * 0.32;
+  const double handY = at.title.top + at.title.height() * 0.78;
+  canvas.drawText(at.title.centreX(), titleY, title, heading);
   if (handCount() > 1) {
-    if (hand_ > 0) triangle(canvas, at.previousHand.centreX(), at.title.centreY(), kIconSize, false, art::palette::brass, alpha);
-    if (hand_ < handCount() - 1)
-      triangle(canvas, at.nextHand.centreX(), at.title.centreY(), kIconSize, true, art::palette::brass, alpha);
+    TextStyle line = normalText(canvas);
+    line.colour = art::palette::brass;
+    canvas.drawText(at.title.centreX(), handY,
+                    Trans("review_hand") + " " + std::to_string(hand_ + 1) + " / " + std::to_string(handCount()), line);
+    if (hand_ > 0) triangle(canvas, at.previousHand.centreX(), handY, kIconSize, false, art::palette::brass, alpha);
+    if (hand_ < handCount() - 1) triangle(canvas, at.nextHand.centreX(), handY, kIconSize, true, art::palette::brass, alpha);
   }
   // The close cross.
   const double cx = at.close.centreX(), cy = at.close.centreY(), r = kIconSize;

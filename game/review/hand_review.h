@@ -74,6 +74,7 @@ class Hand_review : public Popup {
   bool playing_ = false;
   int playLeft_ = 0;
   bool dragging_ = false;
+  // What the last export did, shown over the board.
   std::string exported_;
   review::ReviewBoard board_;
   double boardForWidth_ = -1;
