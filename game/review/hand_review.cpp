@@ -346,7 +346,7 @@ void Hand_review::drawGui(Canvas& canvas) {
   const std::string title = Trans("review_title") + " · " + rulesName(current().dealt().rules);
   TextStyle heading = bigText(canvas);
   const double room = at.nextHand.left - at.previousHand.right;
-  const double wide = canvas.textWidth(title, heading);
+  const double wide = canvas.textWidth(title, heading) * heading.xscale;
   if (wide > room) heading.xscale = heading.yscale = heading.xscale * room / wide;
   const double titleY = at.title.top + at.title.height() * 0.32;
   const double handY = at.title.top + at.title.height() * 0.78;
