@@ -11,6 +11,8 @@
 #include "game/game_info.h"
 #include "game/i18n/translator.h"
 #include "game/services/analytics.h"
+#include "game/history/history_file.h"
+#include "game/review/history_list.h"
 #include "game/services/screenshot.h"
 #include "game/screens/gallery_popups.h"
 #include "game/screens/gallery_chat.h"
@@ -86,6 +88,16 @@ void openOnlineStart(Game& game, const OnlineStart& wanted) {
 }  // namespace
 
 int runClient(const CommandLine& line) {
+  // A file to replay is checked before anything starts: one that cannot be watched is refused.
+  std::optional<history::MatchHistory> replayed;
+  if (!line.replay.empty()) {
+    auto read = history::ReplayFile_load(line.replay);
+    if (!read) {
+      std::fprintf(stderr, "quorvel: %s cannot be replayed: %s\n", line.replay.c_str(), read.error().c_str());
+      return 1;
+    }
+    replayed = std::move(read).value();
+  }
   // A run without a window makes no sound either (and asks no sound card for one).
   if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!line.headless && noDisplay()) {
@@ -120,6 +132,12 @@ int runClient(const CommandLine& line) {
   const bool startStage = line.startRules && line.startStage;
   const bool startsThroughInit = startStage || line.startOnline;
   std::string first = line.screen.empty() || startsThroughInit ? screens::kInit : line.screen;
+  if (replayed) {
+    auto source = game.create<History_replaySource>(0, 0);
+    source->history = std::move(*replayed);
+    source->openFirst = source->history.matches.size() == 1;
+    first = screens::kHistory;
+  }
   if (!game.hasScreen(first)) {
     std::fprintf(stderr, "quorvel: there is no screen '%s'\n", first.c_str());
     return 2;

@@ -75,6 +75,7 @@ std::string commandLineUsage() {
          "                         with --server or --start online:* they keep 30 a second)\n"
          "  --screenshot FILE      save the last frame as a PNG picture\n"
          "  --screen NAME          open the screen NAME directly (e.g. gallery)\n"
+         "  --replay FILE          watch the match (or the matches) of an exported match file\n"
          "  --start vscpu:R:S      deal stage S (1-24) under rules R (0 Draw, 1 Block, 2 All Fives)\n"
          "  --start online:create:R:N  make a public room of rules R for N (2-4) players, print its\n"
          "                         code as 'room CODE' and open its lobby\n"
@@ -98,6 +99,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       {"--frames", [&](const std::string& v) { return (line.frames = parseNumber<int>(v, 1, 100'000'000)).has_value(); }},
       {"--screenshot", [&](const std::string& v) { line.screenshot = v; return !v.empty(); }},
       {"--screen", [&](const std::string& v) { line.screen = v; return !v.empty(); }},
+      {"--replay", [&](const std::string& v) { line.replay = v; return !v.empty(); }},
       {"--start", [&](const std::string& v) { return parseStart(v, line); }},
       {"--lang", [&](const std::string& v) {
          line.lang = v;

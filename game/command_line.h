@@ -36,6 +36,8 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   // --size WxH: the window's size, or the headless canvas's.
   std::optional<WindowSize> size;
+  // --replay FILE: a match file (or a list of matches) to watch.
+  std::string replay;
 };
 
 struct CommandLineResult {

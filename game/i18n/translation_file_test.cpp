@@ -81,8 +81,14 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "Worldwide",
       // The online table's ends, and the main menu's offer to go back to an online game.
       "The game has ended", "You Won", "All Players Left", "online_game_return_title",
-      "online_game_return_text"};
-  ASSERT_EQ(keys.size(), 83u);
+      "online_game_return_text",
+      // The hand review and the match history.
+      "review_button", "review_title", "review_hand", "review_deal", "review_plays", "review_passes",
+      "review_draws", "review_points", "history_title", "history_empty", "history_all", "history_won",
+      "history_lost", "history_stage", "history_room", "history_export", "history_exported", "history_export_failed",
+      "rules_draw",
+      "rules_block", "rules_fives"};
+  ASSERT_EQ(keys.size(), 104u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

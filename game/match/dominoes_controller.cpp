@@ -197,6 +197,7 @@ bool Dominoes_controller::Dominoes_recv(const nlohmann::json& doc) {
     return false;
   }
   document = doc;
+  history::MatchRecord_addDocument(handDocuments, doc, got->newDeal);
   if (got->newDeal) Dominoes_hand_remove();
   state = std::move(got->state);
   list_order.clear();

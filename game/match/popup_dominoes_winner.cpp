@@ -7,6 +7,7 @@
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
+#include "game/match/match_history_entry.h"
 #include "game/ranking/leaderboard_popup_points.h"
 #include "game/art/palette.h"
 #include "game/rules/hand_end.h"
@@ -40,6 +41,8 @@ void Popup_Dominoes_winner::create() {
   setTimer(kReportTimer, 1);
 }
 
+void Popup_Dominoes_winner::beginStep() { review_.holding(*this); }
+
 void Popup_Dominoes_winner::step() {
   // It stays off-screen while the final board shows; the hold runs only while it is not waiting
   // for another pop-up, and keeps the points pop-up waiting behind it.
@@ -48,6 +51,7 @@ void Popup_Dominoes_winner::step() {
     return;
   }
   Popup_ok::step();
+  review_.opens(*this, x, y + H / 2 - kReviewAboveBottom);
 }
 
 void Popup_Dominoes_winner::timer(int slot) {
@@ -76,6 +80,17 @@ void Popup_Dominoes_winner::report() {
   auto points = game().create<Leaderboard_popup_points>(0, 0);
   points->points = rules::Dominoes_leaderboardPoints(controller->state.validSeatCount(), localWon, imOnline,
                                                      controller->state.rules);
+  recordInHistory(*controller, points->points);
+}
+
+// Every finished match, against the CPU or online, is kept in the local history.
+void Popup_Dominoes_winner::recordInHistory(const Dominoes_controller& controller, int leaderboardPoints) const {
+  MatchOutcome outcome;
+  outcome.winnerUid = uid;
+  for (const FinalTotal& total : totals) outcome.seats.push_back({total.uid, total.nickname, total.value});
+  outcome.leaderboardPoints = leaderboardPoints;
+  if (!imOnline) outcome.stage = vsCPU_globals().level;
+  Match_recordFinished(controller, outcome);
 }
 
 void Popup_Dominoes_winner::takeTotals() {
@@ -155,6 +170,7 @@ void Popup_Dominoes_winner::drawGui(Canvas& canvas) {
   name.alpha = alpha;
   canvas.drawText(x, top + kNicknameBelowTop, nickname, name);
   drawTotals(canvas, top);
+  review_.draw(canvas, x, y + H / 2 - kReviewAboveBottom, alpha);
 }
 
 }  // namespace qv::game

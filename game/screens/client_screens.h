@@ -18,6 +18,8 @@ void addFirstRunScreens(Game& game);
 void addOnlineScreen(Game& game);
 // "Profile": the profile section with a way back to the main menu.
 void addProfileScreen(Game& game);
+// "History": the finished matches, each opening its review.
+void addHistoryScreen(Game& game);
 void addChooseRulesScreen(Game& game);
 void addStageListScreen(Game& game);
 void addVsCpuGameScreen(Game& game);

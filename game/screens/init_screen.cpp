@@ -34,6 +34,7 @@ void addClientScreens(Game& game) {
   addMainMenuScreen(game);
   addOnlineScreen(game);
   addProfileScreen(game);
+  addHistoryScreen(game);
   addChooseRulesScreen(game);
   addStageListScreen(game);
   addVsCpuGameScreen(game);

@@ -54,6 +54,7 @@ class MatchPlayer {
           if (rounds >= kMaxRounds) {
             ++totals_.unfinished;
             totals_.rounds += rounds;
+            if (observer_) observer_->matchEnded(state, -1);
             return;
           }
           state.seats[score.winner].points += score.gain;
@@ -93,6 +94,7 @@ class MatchPlayer {
       ++totals_.invalid_documents;
       return;
     }
+    if (observer_) observer_->received(document, got.value());
     MatchState expected = state;
     const EndCheck end = Dominoes_settle(expected);
     if (!got->state.sameGame(expected) || !(got->end == end)) ++totals_.invalid_documents;
@@ -101,6 +103,7 @@ class MatchPlayer {
 
   void finish(const MatchState& state, int winner, long long rounds) {
     totals_.rounds += rounds;
+    if (observer_) observer_->matchEnded(state, winner);
     if (!state.isSeat(winner)) return;
     ++totals_.wins_by_seat[winner];
     totals_.winnerPoints += state.seats[winner].points;
