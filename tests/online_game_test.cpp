@@ -18,6 +18,7 @@
 #include "engine/core/game.h"
 #include "engine/testing/online_test_support.h"
 #include "game/art/art_kit.h"
+#include "game/history/history_file.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
 #include "game/match/match_autoplay.h"
@@ -238,13 +239,13 @@ TEST_F(OnlineGameTest, AWholeMatchOfEachRuleSetEndsOnOneDocumentAndTheRematchGat
     SCOPED_TRACE(c.name);
     const std::vector<TestClient*> all = seated(c.players, c.rules, true);
     ASSERT_FALSE(all.empty());
-  ASSERT_FALSE(all.empty());
     const std::string firstRoom = controllerOf(*all[0])->roomID;
     ASSERT_TRUE(play([&] {
       return std::all_of(all.begin(), all.end(),
                          [](TestClient* p) { return p->game->world().exists<Popup_Dominoes_winner>(); });
     }, 60000));
     const std::string finalDocument = documentOf(*all[0]);
+    const std::string winner = all[0]->game->world().find<Popup_Dominoes_winner>()->uid;
     for (TestClient* p : all) {
       EXPECT_EQ(documentOf(*p), finalDocument);
       EXPECT_TRUE(p->game->world().find<Popup_Dominoes_winner>()->imOnline);
@@ -261,7 +262,25 @@ TEST_F(OnlineGameTest, AWholeMatchOfEachRuleSetEndsOnOneDocumentAndTheRematchGat
       EXPECT_EQ(lobbyOf(*p)->roomID, newRoom);
       EXPECT_EQ(lobbyOf(*p)->admin, holder->uid()) << "the rematch's maker is its admin";
     }
+    std::vector<std::string> uids;
+    for (TestClient* p : all) uids.push_back(p->uid());
     for (TestClient* p : all) removeClient(*p);
+    // Every player finds the match in the history after starting again, with the same winner.
+    for (std::size_t i = 0; i < c.players.size(); ++i) {
+      const std::string& name = c.players[i];
+      TestClient& again = addClient(name);
+      const history::MatchHistory kept = history::History_load(again.game->files());
+      ASSERT_EQ(kept.matches.size(), 1u) << name;
+      const history::MatchRecord& match = kept.matches[0];
+      EXPECT_EQ(match.room, firstRoom);
+      EXPECT_EQ(match.rules, static_cast<rules::Rules>(c.rules));
+      ASSERT_GE(match.winnerSeat, 0);
+      EXPECT_EQ(match.seats[static_cast<std::size_t>(match.winnerSeat)].uid, winner);
+      ASSERT_GE(match.localSeat, 0);
+      EXPECT_EQ(match.seats[static_cast<std::size_t>(match.localSeat)].uid, uids[i]);
+      EXPECT_EQ(match.localWon(), uids[i] == winner);
+      removeClient(again);
+    }
   }
 }
 
@@ -307,10 +326,12 @@ TEST_F(OnlineGameTest, ATurnThatRunsOutPassesOnThe376thFrameAndAgainEvery60Frame
   GameController* game = controllerOf(*holder);
   // The clock restarted when the document arrived, and has been drawn since.
   const int drawnSoFar = game->clockPasses / 2;
-  const int untilPass = framesUntil([&] { return !game->iCanMove; }, 500);
-  EXPECT_EQ(drawnSoFar + untilPass, 376 + 1) << "the pass comes the frame after the 376th";
-  // The server goes: the pass cannot reach the node, so the turn stays and the pass repeats.
+  const int nearTheEnd = framesUntil([&] { return game->clockPasses / 2 >= 370; }, 500);
+  // The server goes before the pass: it cannot reach the node, so the turn stays and the pass
+  // repeats.
   server_.reset();
+  const int untilPass = framesUntil([&] { return !game->iCanMove; }, 500);
+  EXPECT_EQ(drawnSoFar + nearTheEnd + untilPass, 376 + 1) << "the pass comes the frame after the 376th";
   std::vector<int> repeats;
   int frame = 0;
   int last = holder->game->world().find<GameController>()->timerLeft(OnlineRooms_game::kTurnRepeatTimer);

@@ -17,6 +17,8 @@ class OnlineMatchLink {
   virtual ~OnlineMatchLink() = default;
   // The user id of the local player, whose seat is the local one.
   virtual const std::string& localUid() const = 0;
+  // The id of the room whose game this is.
+  virtual const std::string& matchRoomID() const = 0;
   // Writes a document of the match to the game node, when the node gives this player the turn.
   virtual void Dominoes_toOnline(const nlohmann::json& document) = 0;
   // Whether the game node, as last read, gives the local player the turn.
@@ -29,6 +31,8 @@ class OnlineMatchLink {
 
 // Whether an online game runs the match on this screen.
 bool onlineMatch();
+// The room of the online game on this screen; "" with none.
+std::string onlineMatchRoomID();
 // Dominoes_toOnline on every online game of the screen; nothing without one.
 void Dominoes_toOnline(const nlohmann::json& document);
 

@@ -89,7 +89,8 @@ void Popup_Dominoes_winner::recordInHistory(const Dominoes_controller& controlle
   outcome.winnerUid = uid;
   for (const FinalTotal& total : totals) outcome.seats.push_back({total.uid, total.nickname, total.value});
   outcome.leaderboardPoints = leaderboardPoints;
-  if (!imOnline) outcome.stage = vsCPU_globals().level;
+  if (imOnline) outcome.room = onlineMatchRoomID();
+  else outcome.stage = vsCPU_globals().level;
   Match_recordFinished(controller, outcome);
 }
 

@@ -32,6 +32,7 @@ class Dominoes_Online_Game_controller : public OnlineRooms_game, public OnlineMa
   void drawGui(qv::Canvas& canvas) override;
 
   const std::string& localUid() const override { return myUid; }
+  const std::string& matchRoomID() const override { return roomID; }
   void Dominoes_toOnline(const nlohmann::json& document) override;
   bool holdsNodeTurn() const override { return myTurn(); }
   void createRematch() override;
