@@ -109,7 +109,8 @@ Board Dominoes_add(const Board& board, Tile tile, LineKey key) {
 }
 
 bool Board_reroot(Board& board) {
-  if (!board.placed || board.spinner) return false;
+  // A record without a double on it has nothing to re-root: most moves end here without a scan.
+  if (!board.placed || board.spinner || (board.tiles & kDoublesMask) == 0) return false;
   const auto found = firstDouble(board);
   // Only "L" and "R" exist without a spinner; a double elsewhere cannot be re-rooted.
   if (!found || (found->key != LineKey::L && found->key != LineKey::R)) return false;

@@ -131,9 +131,19 @@ inline PipList Dominoes_getEndpoints(const Board& board, bool spinner4) {
   }
   return out;
 }
+// The open pips as a mask, bit p for pip p: the mask of Dominoes_getEndpoints without its order.
+inline std::uint8_t Board_openPipMask(const Board& board, bool spinner4) {
+  if (board.empty()) return 0;
+  const int lines = board.spinner && spinner4 ? kLineCount : 2;
+  unsigned mask = 0;
+  for (int i = 0; i < lines; ++i) {
+    if (board.lines[i].size() > 0) mask |= 1u << board.lines[i].back();
+  }
+  return static_cast<std::uint8_t>(mask);
+}
 // The tiles that can be played on the board, one bit per tile: all of them on the empty board.
 inline std::uint32_t Board_playableTiles(const Board& board, bool spinner4) {
-  return board.empty() ? kFullSetMask : Tiles_showing(Dominoes_getEndpoints(board, spinner4).mask);
+  return board.empty() ? kFullSetMask : Tiles_showing(Board_openPipMask(board, spinner4));
 }
 // The open pip of every present line, "U" and "D" included whatever the rules.
 LinePips Dominoes_getEndpoints_inMap(const Board& board);

@@ -28,9 +28,11 @@ void drawUntilPlayable(const MatchState& state, TileList& hand, TileList& drawn,
   }
 }
 
-// The option of highest priority, none when the hand has no playable tile.
-std::optional<Option> bestOption(const MatchState& state, const TileList& hand) {
-  return state.rules == Rules::AllFives ? Dominoes_Fives_bestOption(state, hand) : Dominoes_bestPriorityOption(state, hand);
+// The tile and line of the option of highest priority, none when the hand has no playable tile.
+TilePick bestPick(const MatchState& state, const TileList& hand) {
+  if (state.rules != Rules::AllFives) return Dominoes_priorityPick(state.match, state.spinner4, hand);
+  const auto best = Dominoes_Fives_bestOption(state, hand);
+  return best ? TilePick::of(best->dominoe, best->line_key) : TilePick{};
 }
 
 }  // namespace
@@ -40,13 +42,13 @@ CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random) 
   turn.move = Move::pass(state.playerTurn);
   if (!state.isSeat(state.playerTurn)) return turn;
   const TileList& hand = state.seats[state.playerTurn].hand;
-  auto best = bestOption(state, hand);
-  if (!best && state.boneyard) {
+  TilePick best = bestPick(state, hand);
+  if (!best.found() && state.boneyard) {
     TileList grown = hand;
     drawUntilPlayable(state, grown, turn.drawn, random);
-    best = bestOption(state, grown);
+    best = bestPick(state, grown);
   }
-  if (best) turn.move = Move::play(state.playerTurn, best->dominoe, best->line_key);
+  if (best.found()) turn.move = Move::play(state.playerTurn, best.dominoe(), best.key);
   return turn;
 }
 

@@ -46,8 +46,9 @@ int Dominoes_whoPlayerDone(const MatchState& state) {
 }
 
 bool Dominoes_isStuck(const MatchState& state) {
-  if (Dominoes_boneyardMask(state) != 0) return false;
-  return (MatchState_handsMask(state) & Board_playableTiles(state.match, state.spinner4)) == 0;
+  const std::uint32_t hands = MatchState_handsMask(state);
+  if (state.boneyard && (kFullSetMask & ~(hands | state.match.tiles)) != 0) return false;
+  return (hands & Board_playableTiles(state.match, state.spinner4)) == 0;
 }
 
 std::optional<std::string_view> Dominoes_moveRefusal(const MatchState& state, const Move& move) {

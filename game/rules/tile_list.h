@@ -19,7 +19,7 @@ class TileList {
   // Appends a tile not in the list yet; false (and no change) for a tile already in it.
   bool push_back(Tile t) {
     if (contains(t) || count_ >= kTileCount) return false;
-    tiles_[count_++] = t;
+    places_.tiles[count_++] = t;
     mask_ |= t.bit();
     return true;
   }
@@ -27,8 +27,8 @@ class TileList {
   bool remove(Tile t) {
     if (!contains(t)) return false;
     int i = 0;
-    while (tiles_[i] != t) ++i;
-    for (; i + 1 < count_; ++i) tiles_[i] = tiles_[i + 1];
+    while (places_.tiles[i] != t) ++i;
+    for (; i + 1 < count_; ++i) places_.tiles[i] = places_.tiles[i + 1];
     --count_;
     mask_ &= ~t.bit();
     return true;
@@ -41,21 +41,26 @@ class TileList {
   bool contains(Tile t) const { return (mask_ & t.bit()) != 0; }
   int size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  Tile operator[](int i) const { return tiles_[i]; }
+  Tile operator[](int i) const { return places_.tiles[i]; }
   std::uint32_t mask() const { return mask_; }
-  const Tile* begin() const { return tiles_.data(); }
-  const Tile* end() const { return tiles_.data() + count_; }
+  const Tile* begin() const { return places_.tiles.data(); }
+  const Tile* end() const { return places_.tiles.data() + count_; }
 
   bool operator==(const TileList& other) const {
     if (count_ != other.count_) return false;
     for (int i = 0; i < count_; ++i) {
-      if (tiles_[i] != other.tiles_[i]) return false;
+      if (places_.tiles[i] != other.places_.tiles[i]) return false;
     }
     return true;
   }
 
  private:
-  std::array<Tile, kTileCount> tiles_{};
+  // Only the first count_ places are ever read, so the others are left unset: a list is made on every
+  // turn, and clearing all 28 places each time costs more than the rest of making it.
+  union Places {
+    Places() {}
+    std::array<Tile, kTileCount> tiles;
+  } places_;
   std::uint8_t count_ = 0;
   std::uint32_t mask_ = 0;
 };
