@@ -57,6 +57,8 @@ int Dominoes_getNextPlayerTurn(const MatchState& state);
 int Dominoes_whoPlayerDone(const MatchState& state);
 // True when the boneyard is empty and no tile of any hand can be played.
 bool Dominoes_isStuck(const MatchState& state);
+// The same for the tiles held in all hands (MatchState_handsMask), when the caller has them already.
+bool Dominoes_isStuck(const MatchState& state, std::uint32_t hands);
 
 // Why the move cannot be applied, or nothing when it can: the seat must hold the turn, the tile must
 // be in its hand and, on a non-empty board, show the open pip of a line that takes tiles.
