@@ -26,6 +26,7 @@ Line Line::reversed() const {
 bool Line::append(const Line& tail) {
   if (size_ + tail.size_ > kCapacity) return false;
   for (int i = 0; i < tail.size_; ++i) pips_[size_++] = tail.pips_[i];
+  if (tail.size_ > 0) open_ = tail.open_;
   return true;
 }
 

@@ -39,7 +39,7 @@ class Line {
   bool holdsTile() const { return size_ > 1; }
   Pip operator[](int i) const { return pips_[i]; }
   // The open pip; 0 for a line with no pip, which no legal record has.
-  Pip back() const { return size_ > 0 ? pips_[size_ - 1] : Pip{0}; }
+  Pip back() const { return open_; }
   // The tile formed by pips i and i + 1.
   Tile tileAt(int i) const { return Tile::fromPips(pips_[i], pips_[i + 1]); }
   // The tile at the open end; only meaningful when the line holds a tile.
@@ -50,10 +50,12 @@ class Line {
   bool push_back(Pip p) {
     if (size_ >= kCapacity) return false;
     pips_[size_++] = p;
+    open_ = p;
     return true;
   }
   void pop_back() {
     if (size_ > 0) --size_;
+    open_ = size_ > 0 ? pips_[size_ - 1] : Pip{0};
   }
   Line reversed() const;
   // This line followed by `tail`; false (and no change) when it would not fit.
@@ -65,6 +67,9 @@ class Line {
  private:
   std::array<Pip, kCapacity> pips_{};
   std::uint8_t size_ = 0;
+  // The last pip, kept beside the others: every rule asks for it, and reading it through size_ makes
+  // each ask wait for two loads.
+  Pip open_ = 0;
 };
 
 struct Board {

@@ -44,18 +44,6 @@ OptionList Dominoes_getPriorityList(const MatchState& state, const TileList& han
   return options;
 }
 
-namespace {
-
-// The first tile of the hand, in hand order, among `tiles` (one bit per tile); `tiles` must hold one.
-Tile firstInHand(const TileList& hand, std::uint32_t tiles) {
-  for (Tile t : hand) {
-    if ((tiles & t.bit()) != 0) return t;
-  }
-  return hand[0];
-}
-
-}  // namespace
-
 // Priorities depend on the tile alone, so the best option is the highest playable double (one tile per
 // priority), else the first playable tile of Dominoes_getValid; on the first line whose open pip it shows.
 TilePick Dominoes_priorityPick(const Board& board, bool spinner4, const TileList& hand) {
@@ -81,7 +69,7 @@ TilePick Dominoes_priorityPick(const Board& board, bool spinner4, const TileList
     // The tiles of the first open pip that any tile shows, in line order.
     int k = 0;
     while (fits[k] == 0) ++k;
-    best = firstInHand(hand, fits[k]);
+    best = hand.firstOf(fits[k]);
   }
   int k = 0;
   while ((fits[k] & best.bit()) == 0) ++k;

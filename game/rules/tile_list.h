@@ -26,9 +26,13 @@ class TileList {
   // Removes the tile, keeping the order of the others; false when it is not in the list.
   bool remove(Tile t) {
     if (!contains(t)) return false;
-    int i = 0;
-    while (places_.tiles[i] != t) ++i;
-    for (; i + 1 < count_; ++i) places_.tiles[i] = places_.tiles[i + 1];
+    // One pass with a fixed count: from the tile on, each place takes the next one's tile. Where the
+    // tile lies is random, and a loop that stopped there would be mispredicted nearly every time.
+    bool after = false;
+    for (int i = 0; i + 1 < count_; ++i) {
+      after = after || places_.tiles[i] == t;
+      places_.tiles[i] = after ? places_.tiles[i + 1] : places_.tiles[i];
+    }
     --count_;
     mask_ &= ~t.bit();
     return true;
@@ -39,6 +43,13 @@ class TileList {
   }
 
   bool contains(Tile t) const { return (mask_ & t.bit()) != 0; }
+  // The first tile of the list, in list order, among `tiles` (one bit per tile); the first of the list
+  // when none is (an empty list: tile "00").
+  Tile firstOf(std::uint32_t tiles) const {
+    int first = 0;
+    for (int i = count_ - 1; i >= 0; --i) first = ((tiles >> places_.tiles[i].index()) & 1) != 0 ? i : first;
+    return count_ > 0 ? places_.tiles[first] : Tile{};
+  }
   int size() const { return count_; }
   bool empty() const { return count_ == 0; }
   Tile operator[](int i) const { return places_.tiles[i]; }
