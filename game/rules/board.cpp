@@ -68,10 +68,13 @@ Board openingBoard(Tile tile) {
   return b;
 }
 
-// The pip that placing `tile` on a line ending in `open` adds.
+// The pip that placing `tile` on a line ending in `open` adds: the other end, or the same pip for a
+// double (both ends alike); the smaller pip for a tile that does not show `open`.
+// Selected by arithmetic: the pips change every move, and a branch on them would be mispredicted.
 Pip appendedPip(Tile tile, Pip open) {
-  if (tile.isDouble()) return tile.lo();
-  return open == tile.lo() ? tile.hi() : tile.lo();
+  const unsigned lo = tile.lo();
+  const unsigned showsLo = open == lo ? ~0u : 0u;
+  return static_cast<Pip>(lo ^ ((lo ^ tile.hi()) & showsLo));
 }
 
 struct DoubleAt {

@@ -37,23 +37,44 @@ TilePick bestPick(const MatchState& state, const TileList& hand) {
 
 }  // namespace
 
-CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random) {
-  CpuTurn turn;
-  turn.move = Move::pass(state.playerTurn);
-  if (!state.isSeat(state.playerTurn)) return turn;
+namespace {
+
+// The CPU's move for the turn holder's hand, drawing first when it must; the drawn tiles are listed in
+// `drawn` and not yet in the hand.
+Move chooseMove(const MatchState& state, TileList& drawn, RandomSource& random) {
   const TileList& hand = state.seats[state.playerTurn].hand;
   TilePick best = bestPick(state, hand);
   if (!best.found() && state.boneyard) {
     TileList grown = hand;
-    drawUntilPlayable(state, grown, turn.drawn, random);
+    drawUntilPlayable(state, grown, drawn, random);
     best = bestPick(state, grown);
   }
-  if (best.found()) turn.move = Move::play(state.playerTurn, best.dominoe(), best.key);
+  return best.found() ? Move::play(state.playerTurn, best.dominoe(), best.key) : Move::pass(state.playerTurn);
+}
+
+}  // namespace
+
+CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random) {
+  CpuTurn turn;
+  turn.move = Move::pass(state.playerTurn);
+  if (state.isSeat(state.playerTurn)) turn.move = chooseMove(state, turn.drawn, random);
   return turn;
 }
 
 void Dominoes_player_cpu_draw(MatchState& state, const CpuTurn& turn) {
   for (Tile t : turn.drawn) Dominoes_draw(state, state.playerTurn, t);
+}
+
+CpuPlay Dominoes_player_cpu_play(MatchState& state, RandomSource& random) {
+  CpuPlay play;
+  play.move = Move::pass(state.playerTurn);
+  if (!state.isSeat(state.playerTurn)) return play;
+  TileList drawn;
+  play.move = chooseMove(state, drawn, random);
+  for (Tile t : drawn) Dominoes_draw(state, state.playerTurn, t);
+  play.drawn = drawn.size();
+  play.points = Dominoes_applyAllowedMove(state, play.move).points;
+  return play;
 }
 
 }  // namespace qv::rules

@@ -22,4 +22,15 @@ CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random);
 // Puts the drawn tiles into the turn holder's hand and counts them in boneyardDraw.
 void Dominoes_player_cpu_draw(MatchState& state, const CpuTurn& turn);
 
+struct CpuPlay {
+  Move move;
+  int drawn = 0;   // tiles drawn from the boneyard before the move
+  int points = 0;  // what the move scored
+};
+
+// The whole CPU turn on the state: Dominoes_player_cpu_turn, its draws and its move applied, with the
+// same random draws and the same result, but without listing the drawn tiles or testing the CPU's own
+// move again. A state without a turn holder is left as it is (the move is a pass of no seat).
+CpuPlay Dominoes_player_cpu_play(MatchState& state, RandomSource& random);
+
 }  // namespace qv::rules

@@ -79,6 +79,10 @@ std::optional<std::string_view> Dominoes_moveRefusal(const MatchState& state, co
 
 AppliedMove Dominoes_applyMove(MatchState& state, const Move& move) {
   if (refusalOf(state, move) != nullptr) return {};
+  return Dominoes_applyAllowedMove(state, move);
+}
+
+AppliedMove Dominoes_applyAllowedMove(MatchState& state, const Move& move) {
   Seat& seat = state.seats[move.seat];
   int points = 0;
   if (!move.isPass()) {

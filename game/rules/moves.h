@@ -73,6 +73,9 @@ struct AppliedMove {
 // first double not yet re-rooted, exactly as the next document carries it. A refused move changes
 // nothing.
 AppliedMove Dominoes_applyMove(MatchState& state, const Move& move);
+// The same for a move already known to be accepted, such as the CPU's own choice, without testing it
+// again. A move Dominoes_moveRefusal refuses must not be given.
+AppliedMove Dominoes_applyAllowedMove(MatchState& state, const Move& move);
 
 // A tile drawn from the boneyard joins the seat's hand and is counted in boneyardDraw.
 bool Dominoes_draw(MatchState& state, int seat, Tile tile);
