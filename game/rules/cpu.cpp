@@ -35,13 +35,9 @@ TilePick bestPick(const MatchState& state, const TileList& hand) {
   return best ? TilePick::of(best->dominoe, best->line_key) : TilePick{};
 }
 
-}  // namespace
-
-namespace {
-
-// The CPU's move for the turn holder's hand, drawing first when it must; the drawn tiles are listed in
-// `drawn` and not yet in the hand.
-Move chooseMove(const MatchState& state, TileList& drawn, RandomSource& random) {
+// The tile and line the CPU plays from the turn holder's hand, drawing first when it must; the drawn
+// tiles are listed in `drawn` and not yet in the hand.
+TilePick choosePick(const MatchState& state, TileList& drawn, RandomSource& random) {
   const TileList& hand = state.seats[state.playerTurn].hand;
   TilePick best = bestPick(state, hand);
   if (!best.found() && state.boneyard) {
@@ -49,15 +45,17 @@ Move chooseMove(const MatchState& state, TileList& drawn, RandomSource& random) 
     drawUntilPlayable(state, grown, drawn, random);
     best = bestPick(state, grown);
   }
-  return best.found() ? Move::play(state.playerTurn, best.dominoe(), best.key) : Move::pass(state.playerTurn);
+  return best;
 }
+
+Move moveOf(int seat, TilePick pick) { return pick.found() ? Move::play(seat, pick.dominoe(), pick.key) : Move::pass(seat); }
 
 }  // namespace
 
 CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random) {
   CpuTurn turn;
   turn.move = Move::pass(state.playerTurn);
-  if (state.isSeat(state.playerTurn)) turn.move = chooseMove(state, turn.drawn, random);
+  if (state.isSeat(state.playerTurn)) turn.move = moveOf(state.playerTurn, choosePick(state, turn.drawn, random));
   return turn;
 }
 
@@ -67,13 +65,12 @@ void Dominoes_player_cpu_draw(MatchState& state, const CpuTurn& turn) {
 
 CpuPlay Dominoes_player_cpu_play(MatchState& state, RandomSource& random) {
   CpuPlay play;
-  play.move = Move::pass(state.playerTurn);
   if (!state.isSeat(state.playerTurn)) return play;
   TileList drawn;
-  play.move = chooseMove(state, drawn, random);
+  play.played = choosePick(state, drawn, random);
   for (Tile t : drawn) Dominoes_draw(state, state.playerTurn, t);
   play.drawn = drawn.size();
-  play.points = Dominoes_applyAllowedMove(state, play.move).points;
+  play.points = Dominoes_applyAllowedMove(state, moveOf(state.playerTurn, play.played)).points;
   return play;
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/rules/match_state.h"
 #include "game/rules/moves.h"
+#include "game/rules/options.h"
 #include "game/rules/random.h"
 
 namespace qv::rules {
@@ -23,9 +24,11 @@ CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random);
 void Dominoes_player_cpu_draw(MatchState& state, const CpuTurn& turn);
 
 struct CpuPlay {
-  Move move;
-  int drawn = 0;   // tiles drawn from the boneyard before the move
-  int points = 0;  // what the move scored
+  TilePick played;  // the tile and line played; no tile for a pass
+  int drawn = 0;    // tiles drawn from the boneyard before the move
+  int points = 0;   // what the move scored
+
+  bool isPass() const { return !played.found(); }
 };
 
 // The whole CPU turn on the state: Dominoes_player_cpu_turn, its draws and its move applied, with the

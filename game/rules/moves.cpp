@@ -82,7 +82,7 @@ AppliedMove Dominoes_applyMove(MatchState& state, const Move& move) {
   return Dominoes_applyAllowedMove(state, move);
 }
 
-AppliedMove Dominoes_applyAllowedMove(MatchState& state, const Move& move) {
+AppliedMove Dominoes_applyAllowedMove(MatchState& state, Move move) {
   Seat& seat = state.seats[move.seat];
   int points = 0;
   if (!move.isPass()) {

@@ -74,8 +74,9 @@ struct AppliedMove {
 // nothing.
 AppliedMove Dominoes_applyMove(MatchState& state, const Move& move);
 // The same for a move already known to be accepted, such as the CPU's own choice, without testing it
-// again. A move Dominoes_moveRefusal refuses must not be given.
-AppliedMove Dominoes_applyAllowedMove(MatchState& state, const Move& move);
+// again. A move Dominoes_moveRefusal refuses must not be given. The move comes by value: it fits in a
+// register, and one written to memory field by field just before is slow to read back whole.
+AppliedMove Dominoes_applyAllowedMove(MatchState& state, Move move);
 
 // A tile drawn from the boneyard joins the seat's hand and is counted in boneyardDraw.
 bool Dominoes_draw(MatchState& state, int seat, Tile tile);

@@ -72,7 +72,7 @@ class MatchPlayer {
     if (!checkDocuments_) {
       const CpuPlay play = Dominoes_player_cpu_play(state, random);
       totals_.draws += play.drawn;
-      totals_.passes += play.move.isPass() ? 1 : 0;
+      totals_.passes += play.isPass() ? 1 : 0;
       return;
     }
     // The game's own path: the turn, its draws, the document of the move, then the move.

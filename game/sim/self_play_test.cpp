@@ -93,7 +93,11 @@ class WholeTurnEqualsItsSteps final : public PositionObserver {
     rules::MatchState whole = s;
     const rules::CpuPlay play = rules::Dominoes_player_cpu_play(whole, wholeRandom);
     ASSERT_TRUE(whole.sameGame(bySteps)) << rules::Board_toText(s.match);
-    EXPECT_EQ(play.move, turn.move);
+    EXPECT_EQ(play.isPass(), turn.move.isPass());
+    if (!turn.move.isPass()) {
+      EXPECT_EQ(play.played.dominoe(), *turn.move.tile);
+      EXPECT_EQ(play.played.key, turn.move.key);
+    }
     EXPECT_EQ(play.drawn, turn.drawn.size());
     EXPECT_EQ(play.points, applied.points);
     EXPECT_EQ(wholeRandom.next(), stepsRandom.next());
