@@ -11,7 +11,6 @@
 #include "engine/core/game.h"
 #include "engine/io/protected_file.h"
 #include "engine/net/json_reader.h"
-#include "engine/testing/online_test_support.h"
 #include "game/art/art_kit.h"
 #include "game/online/dominoes_online_matchmaking_controller.h"
 #include "game/online/dominoes_online_matchmaking_controls.h"
@@ -26,6 +25,7 @@
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/popup_system.h"
 #include "game/ui/screen_names.h"
+#include "tests/room_player_test.h"
 
 namespace qv::game {
 namespace {
@@ -37,48 +37,12 @@ using StartRequest = Dominoes_Online_Matchmaking_StartResquest;
 using Accept = Dominoes_Online_Matchmaking_Accept;
 using Refuse = Dominoes_Online_Matchmaking_Refuse;
 
-class OnlineMatchmakingTest : public qv::testing::OnlineTest {
+class OnlineMatchmakingTest : public RoomPlayerTest {
  protected:
   // A signed-in player with a public nickname, on the `Online` screen.
-  TestClient& player(const std::string& name) {
-    TestClient& c = addClient(name);
-    addClientScreens(*c.game);
-    {
-      // The run's token listener, as the start-up makes it: the room calls carry its token.
-      Game::Scope scope(*c.game);
-      OnlineRooms_TokenListener_ensure(*c.game);
-    }
-    signIn(c);
-    const AsyncEvent wrote = replyTo(c, c.db().write(c.db().mainInstance(), c.record() + "/nickname", name));
-    EXPECT_EQ(wrote.status, AsyncStatus::Completed) << wrote.body;
-    c.game->gotoScreen(screens::kOnline);
-    return c;
-  }
-
-  template <class T>
-  static T* find(TestClient& c) {
-    return c.game->world().find<T>().get();
-  }
-  template <class T>
-  static int count(TestClient& c) {
-    return c.game->world().count<T>();
-  }
-
-  static bool on(TestClient& c, const char* screen) { return c.game->screen().name == screen; }
+  TestClient& player(const std::string& name) { return roomPlayer(name, screens::kOnline); }
 
   static Lobby* lobby(TestClient& c) { return on(c, kOnlineMatchmakingScreen) ? find<Lobby>(c) : nullptr; }
-
-  static void tap(TestClient& c, const Entity& e) {
-    Game::Scope scope(*c.game);
-    c.game->script().tap(X_toGUI(e.x), Y_toGUI(e.y));
-  }
-
-  template <class T>
-  bool tapWhenThere(TestClient& c) {
-    if (!stepUntil([&] { return find<T>(c) != nullptr && !find<T>(c)->locked; })) return false;
-    tap(c, *find<T>(c));
-    return true;
-  }
 
   bool lobbyStatus(TestClient& c, const char* status, std::size_t portraits) {
     return stepUntil([&] {

@@ -36,6 +36,7 @@
 #include "game/ui/popup_wait.h"
 #include "game/ui/scroll.h"
 #include "game/ui/screen_names.h"
+#include "tests/room_player_test.h"
 
 namespace qv::game {
 namespace {
@@ -108,7 +109,7 @@ class ScriptedRooms {
   qv::testing::TestHttpServer server_;
 };
 
-class OnlineScreenTest : public qv::testing::OnlineTest {
+class OnlineScreenTest : public RoomPlayerTest {
  protected:
   // The clients go first, so none of them is left with a call to a service that has gone.
   void TearDown() override {
@@ -122,19 +123,17 @@ class OnlineScreenTest : public qv::testing::OnlineTest {
 
   // A signed-in player whose profile names it `name`, on the Online screen with its list made.
   TestClient& player(const std::string& name, json settings = json::object()) {
-    TestClient& c = addClient(name, "", std::move(settings));
+    TestClient& c = roomClient(name, "", std::move(settings));
     {
       Game& game = *c.game;
       Game::Scope scope(game);
       Art_registerAll(game);
       Translator_init();
-      addClientScreens(game);
       // The lobby has a screen of its own; where it is not built in, one that notes the intent.
       if (!game.hasScreen(screens::kOnlineMatchmaking)) {
         game.addScreen({screens::kOnlineMatchmaking, screens::kDesignWidth, screens::kDesignHeight,
                         [](Game& g) { g.create<LobbyArrival>(0, 0); }});
       }
-      OnlineRooms_TokenListener_ensure(game);
       KeyValueMap profile;
       profile.set("nickname", name);
       EXPECT_TRUE(saveProtected(game.files(), "myProfile.data", profile, game.setting("file_key")));
@@ -145,19 +144,10 @@ class OnlineScreenTest : public qv::testing::OnlineTest {
     return c;
   }
 
-  template <class T>
-  static T* find(TestClient& c) {
-    return c.game->world().find<T>().get();
-  }
   static Dominoes_Online_search_controller* list(TestClient& c) {
     return c.game->screen().name == screens::kOnline ? find<Dominoes_Online_search_controller>(c) : nullptr;
   }
 
-  static void tapRoom(TestClient& c, double roomX, double roomY) {
-    Game::Scope scope(*c.game);
-    c.game->script().tap(X_toGUI(roomX), Y_toGUI(roomY));
-  }
-  static void tapGui(TestClient& c, double guiX, double guiY) { c.game->script().tap(guiX, guiY); }
 
   // The room id the lobby was entered with, once the player is there.
   std::string lobbyRoom(TestClient& c) {
@@ -169,7 +159,7 @@ class OnlineScreenTest : public qv::testing::OnlineTest {
   // The create pop-up, opened by a tap on the create button and slid into place.
   Dominoes_Online_create_popup_players* openChoices(TestClient& c) {
     const Dominoes_Online_create* button = find<Dominoes_Online_create>(c);
-    tapRoom(c, button->x, button->y);
+    tap(c, button->x, button->y);
     Dominoes_Online_create_popup_players* choices = nullptr;
     EXPECT_TRUE(stepUntil([&] {
       choices = find<Dominoes_Online_create_popup_players>(c);
@@ -216,18 +206,18 @@ class OnlineScreenTest : public qv::testing::OnlineTest {
   bool refreshed(TestClient& c) {
     if (!stepUntil([&] { return !find<Dominoes_Online_refresh>(c)->locked; })) return false;
     const Dominoes_Online_refresh* refresh = find<Dominoes_Online_refresh>(c);
-    tapRoom(c, refresh->x, refresh->y);
+    tap(c, refresh->x, refresh->y);
     return stepUntil([&] { return list(c)->searching(); }) && stepUntil([&] { return !list(c)->searching(); });
   }
 
   void tapEntry(TestClient& c, const Dominoes_Online_match_holder& entry) {
-    tapRoom(c, entry.x + Dominoes_Online_match_holder::kWidth / 2, entry.y + Dominoes_Online_match_holder::kHeight / 2);
+    tap(c, entry.x + Dominoes_Online_match_holder::kWidth / 2, entry.y + Dominoes_Online_match_holder::kHeight / 2);
   }
 
   // The room-code box, opened by the search button and slid into place.
   Popup_textBox_code* openCodeBox(TestClient& c) {
     const Dominoes_Online_search* search = find<Dominoes_Online_search>(c);
-    tapRoom(c, search->x, search->y);
+    tap(c, search->x, search->y);
     Popup_textBox_code* box = nullptr;
     EXPECT_TRUE(stepUntil([&] {
       box = find<Popup_textBox_code>(c);
@@ -353,7 +343,7 @@ TEST_F(OnlineScreenTest, RefreshDuringASearchDoesNothingAndTheCountResumesAfterI
   ASSERT_TRUE(list(cid)->searching());
   EXPECT_TRUE(refresh->locked);
   const int heldAt = refresh->count;
-  tapRoom(cid, refresh->x, refresh->y);
+  tap(cid, refresh->x, refresh->y);
   stepFrames(10);
   EXPECT_EQ(refresh->count, heldAt);
   EXPECT_EQ(rooms.calls("onlineRoom_search").size(), 1u);

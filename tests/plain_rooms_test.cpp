@@ -9,7 +9,6 @@
 #include "engine/core/game.h"
 #include "engine/net/json_reader.h"
 #include "engine/sys/dialogs.h"
-#include "engine/testing/online_test_support.h"
 #include "engine/testing/test_tcp_relay.h"
 #include "game/online/online_rooms_controller.h"
 #include "game/online/online_rooms_controls.h"
@@ -19,6 +18,7 @@
 #include "game/online/room_screens.h"
 #include "game/screens/client_screens.h"
 #include "game/ui/gui_coordinates.h"
+#include "tests/room_player_test.h"
 
 namespace qv::game {
 namespace {
@@ -26,41 +26,11 @@ namespace {
 using qv::testing::TestClient;
 using nlohmann::json;
 
-class PlainRoomsTest : public qv::testing::OnlineTest {
+class PlainRoomsTest : public RoomPlayerTest {
  protected:
   // A signed-in player with a public nickname, on the plain rooms menu.
   TestClient& player(const std::string& name, const std::string& base = "") {
-    TestClient& c = addClient(name, base);
-    addClientScreens(*c.game);
-    {
-      Game::Scope scope(*c.game);
-      OnlineRooms_TokenListener_ensure(*c.game);
-    }
-    signIn(c);
-    const AsyncEvent wrote = replyTo(c, c.db().write(c.db().mainInstance(), c.record() + "/nickname", name));
-    EXPECT_EQ(wrote.status, AsyncStatus::Completed) << wrote.body;
-    c.game->gotoScreen(room_screens::kMenu);
-    return c;
-  }
-
-  template <class T>
-  static T* find(TestClient& c) {
-    return c.game->world().find<T>().get();
-  }
-
-  static bool on(TestClient& c, const char* screen) { return c.game->screen().name == screen; }
-
-  static void tap(TestClient& c, double roomX, double roomY) {
-    Game::Scope scope(*c.game);
-    c.game->script().tap(X_toGUI(roomX), Y_toGUI(roomY));
-  }
-  static void tap(TestClient& c, const Entity& e) { tap(c, e.x, e.y); }
-
-  // Holds a finger on the entity for a few frames.
-  static void hold(TestClient& c, const Entity& e) {
-    Game::Scope scope(*c.game);
-    const InputScript::Point at{X_toGUI(e.x), Y_toGUI(e.y)};
-    c.game->script().drag({at, at, at, at, at});
+    return roomPlayer(name, room_screens::kMenu, base);
   }
 
   static OnlineRooms_controller* lobby(TestClient& c) {
@@ -128,13 +98,6 @@ class PlainRoomsTest : public qv::testing::OnlineTest {
     }));
     tap(guest, *listed(guest, roomID));
     ASSERT_TRUE(stepUntil([&] { return lobby(guest) && lobby(guest)->roomID == roomID; }));
-  }
-
-  template <class T>
-  bool tapWhenThere(TestClient& c) {
-    if (!stepUntil([&] { return find<T>(c) != nullptr && !find<T>(c)->locked; })) return false;
-    tap(c, *find<T>(c));
-    return true;
   }
 };
 

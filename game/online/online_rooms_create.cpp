@@ -1,11 +1,11 @@
 #include "game/online/online_rooms_create.h"
 
 #include "engine/base/log.h"
-#include "engine/cloud/auth_client.h"
 #include "engine/cloud/database_client.h"
 #include "engine/core/game.h"
 #include "engine/sys/dialogs.h"
 #include "game/online/online_rooms_intent.h"
+#include "game/profile/profile_files.h"
 #include "game/online/room_replies.h"
 #include "game/online/room_requests.h"
 #include "game/online/room_screens.h"
@@ -26,9 +26,9 @@ void OnlineRooms_create_private::step() {
 void OnlineRooms_create::create() {
   OnlineRooms_button_request::create();
   text = "Create Room";
-  const std::string uid = game().service<AuthClient>().userId();
+  const std::string record = Profile_recordPath(game());
   DatabaseClient& db = game().service<DatabaseClient>();
-  if (!uid.empty()) nicknameRead_ = db.read(db.mainInstance(), "Users/" + uid + "/nickname");
+  if (!record.empty()) nicknameRead_ = db.read(db.mainInstance(), record + "/nickname");
 }
 
 void OnlineRooms_create::onPress() {

@@ -11,6 +11,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/net/score_request.h"
+#include "game/profile/profile_files.h"
 
 namespace qv::game {
 
@@ -20,8 +21,8 @@ class OnlinePoints_controller : public qv::Entity {
   static constexpr const char* kPendingFile = "Leaderboard_pendingPoints.dat";
   static constexpr const char* kLastDayFile = "DailyDay_lastday.data";
   static constexpr const char* kStreakFile = "DailyReward.dat";
-  static constexpr const char* kGeoFile = "GeoFile.dat";
-  static constexpr const char* kProfileFile = "myProfile.data";
+  static constexpr const char* kGeoFile = profile_files::kGeo;
+  static constexpr const char* kProfileFile = profile_files::kProfile;
   static constexpr std::int64_t kNoUser = -4;
   static constexpr int kWaitFrames = 30;
   static constexpr double kErrorHeight = 656;
