@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-noto-color-emoji iso-flags-png-320x240 xdg-utils zenity
   ca-certificates curl
+  xvfb time
 )
 
 missing=()

@@ -45,7 +45,7 @@ SpriteId CanvasBase::registerSprite(const std::string& name, const Image& strip,
   slot.info = {name, strip.width() / frames, strip.height(), frames, originX, originY, builtIn};
   slot.stripWidth = strip.width();
   slot.ink = scanInk(strip, frames);
-  if (!onSpriteAdded(id, strip)) {
+  if (!onSpriteAdded(id, strip, frames)) {
     slot.ink.clear();
     return kNoSprite;
   }
@@ -106,17 +106,21 @@ SpriteId CanvasBase::addDeferredSprite(const SpriteInfo& info, std::vector<InkSp
   slot.info.builtIn = true;
   slot.stripWidth = info.width * info.frames;
   slot.ink = std::move(ink);
-  slot.pending = std::move(pixels);
+  slot.source = std::move(pixels);
   slot.alive = true;
   spriteNames_.add(info.name, id);
   return id;
 }
 
-std::optional<Image> CanvasBase::takePendingPixels(SpriteId id) const {
+bool CanvasBase::isDeferred(SpriteId id) const {
   const SpriteSlot* slot = liveSprite(id);
-  if (slot == nullptr || !slot->pending) return std::nullopt;
-  const PixelSource source = std::exchange(slot->pending, nullptr);
-  std::optional<Image> strip = source();
+  return slot != nullptr && slot->source;
+}
+
+std::optional<Image> CanvasBase::deferredPixels(SpriteId id) const {
+  const SpriteSlot* slot = liveSprite(id);
+  if (slot == nullptr || !slot->source) return std::nullopt;
+  std::optional<Image> strip = slot->source();
   if (!strip) {
     std::fprintf(stderr, "gfx: the pixels of sprite '%s' could not be had\n", slot->info.name.c_str());
     return std::nullopt;
@@ -136,7 +140,7 @@ void CanvasBase::deleteSprite(SpriteId id) {
   spriteNames_.remove(slot.info.name, id);
   slot.alive = false;
   slot.ink = {};
-  slot.pending = nullptr;
+  slot.source = nullptr;
 }
 
 SpriteId CanvasBase::findSprite(std::string_view name) const {

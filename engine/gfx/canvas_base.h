@@ -56,7 +56,7 @@ class CanvasBase : public Canvas {
     SpriteInfo info;
     int stripWidth = 0;
     std::vector<InkSpan> ink;  // per frame
-    mutable PixelSource pending;  // the pixels of a deferred picture, until they are taken
+    PixelSource source;  // where a deferred picture's pixels come from, as often as asked
     bool alive = false;
   };
   struct FontSlot {
@@ -74,16 +74,18 @@ class CanvasBase : public Canvas {
   };
 
   // Hooks for the pixels; false refuses the new thing.
-  virtual bool onSpriteAdded(SpriteId, const Image&) { return true; }
+  virtual bool onSpriteAdded(SpriteId, const Image&, int /*frames*/) { return true; }
   virtual void onSpriteDeleted(SpriteId) {}
   virtual void onFontDeleted(FontId) {}
   virtual bool onTargetCreated(TargetId, int, int) { return true; }
   virtual void onTargetFreed(TargetId) {}
   virtual void onTargetChanged() {}
 
-  // The pixels of a deferred picture, at most once (nullopt with a log line when they cannot
-  // be had or do not fit its size, and for pictures that are not deferred).
-  std::optional<Image> takePendingPixels(SpriteId id) const;
+  // A deferred picture's pixels, asked for anew at each call: a backend asks once, and again
+  // only when it wants them at a larger scale (nullopt with a log line when they cannot be had
+  // or do not fit its size, and for pictures that are not deferred).
+  std::optional<Image> deferredPixels(SpriteId id) const;
+  bool isDeferred(SpriteId id) const;
   // nullptr for unknown or deleted ids.
   const SpriteSlot* liveSprite(SpriteId id) const;
   const FontSlot* liveFont(FontId id) const;

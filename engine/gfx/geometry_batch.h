@@ -15,6 +15,7 @@ struct PixelMapping {
   double scaleX = 1;
   double scaleY = 1;
   int pixelRows = 0;  // the destination's height, for clipping work done row by row
+  bool operator==(const PixelMapping&) const = default;
 };
 
 // The colour SDL draws with: `colour` with its own alpha times `alpha` (clamped to 0..1).

@@ -54,6 +54,20 @@ Colour averageOver(const Image& source, const Cover& across, const Cover& down) 
   return {toByte(r / a), toByte(g / a), toByte(b / a), toByte(a / area)};
 }
 
+Image cutOut(const Image& source, int left, int width) {
+  Image part(width, source.height());
+  for (int y = 0; y < source.height(); ++y)
+    std::copy_n(source.data() + static_cast<std::size_t>(y) * source.width() + left, width,
+                part.data() + static_cast<std::size_t>(y) * width);
+  return part;
+}
+
+void pasteIn(Image& target, const Image& part, int left) {
+  for (int y = 0; y < part.height(); ++y)
+    std::copy_n(part.data() + static_cast<std::size_t>(y) * part.width(), part.width(),
+                target.data() + static_cast<std::size_t>(y) * target.width() + left);
+}
+
 }  // namespace
 
 Image shrinkPicture(const Image& source, int width, int height) {
@@ -78,6 +92,18 @@ Image shrinkPicture(const Image& source, int width, int height) {
                                    down[static_cast<std::size_t>(y)]));
     }
   }
+  return result;
+}
+
+Image shrinkStrip(const Image& strip, int frames, double scale) {
+  if (scale >= 1 || frames <= 0 || strip.empty() || strip.width() % frames != 0) return strip;
+  const int frameW = strip.width() / frames;
+  const int shrunkW = std::max(1, static_cast<int>(std::lround(frameW * scale)));
+  const int shrunkH = std::max(1, static_cast<int>(std::lround(strip.height() * scale)));
+  if (shrunkW >= frameW && shrunkH >= strip.height()) return strip;
+  Image result(shrunkW * frames, shrunkH);
+  for (int f = 0; f < frames; ++f)
+    pasteIn(result, shrinkPicture(cutOut(strip, f * frameW, frameW), shrunkW, shrunkH), f * shrunkW);
   return result;
 }
 

@@ -12,4 +12,9 @@ namespace qv {
 // or a size below 1 gives an empty image.
 Image shrinkPicture(const Image& source, int width, int height);
 
+// A strip of `frames` side-by-side frames with each frame shrunk to `scale` of its size (at least
+// one pixel), frame by frame so that no frame's edge takes colour from its neighbour. A scale of
+// 1 or more, or a strip that does not divide into the frames, gives the strip as it is.
+Image shrinkStrip(const Image& strip, int frames, double scale);
+
 }  // namespace qv

@@ -92,5 +92,43 @@ TEST(ShrinkPicture, SmallerPictureIsEnlarged) {
   EXPECT_EQ(grown.at(3, 3), colours::blue);
 }
 
+// Two frames, red and blue, made half size: each frame stays whole in its own colour up to the
+// seam, where shrinking the strip as one picture would blend them.
+TEST(ShrinkStrip, ShrinksEachFrameOnItsOwn) {
+  const Image strip = columns(6, 4, [](int x, int) { return x < 3 ? colours::red : colours::blue; });
+  const Image shrunk = shrinkStrip(strip, 2, 0.5);
+  ASSERT_EQ(shrunk.width(), 4);
+  ASSERT_EQ(shrunk.height(), 2);
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(shrunk.at(1, y), colours::red);
+    EXPECT_EQ(shrunk.at(2, y), colours::blue);
+  }
+}
+
+struct StripCase {
+  int width, height, frames;
+  double scale;
+  int wantW, wantH;
+};
+
+class ShrinkStripSize : public testing::TestWithParam<StripCase> {};
+
+TEST_P(ShrinkStripSize, GivesEveryFrameItsShareOfAPixelAtLeast) {
+  const StripCase& c = GetParam();
+  const Image shrunk = shrinkStrip(Image(c.width, c.height, colours::green), c.frames, c.scale);
+  EXPECT_EQ(shrunk.width(), c.wantW);
+  EXPECT_EQ(shrunk.height(), c.wantH);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ShrinkStripSize,
+    testing::Values(StripCase{100, 40, 1, 0.625, 63, 25},  // rounded to the nearest pixel
+                    StripCase{280, 40, 28, 0.5, 140, 20},  // frames of 10 become 5
+                    StripCase{30, 3, 3, 0.1, 3, 1},        // never below one pixel a frame
+                    StripCase{100, 40, 1, 1.0, 100, 40},   // not enlarged
+                    StripCase{100, 40, 1, 2.0, 100, 40},
+                    StripCase{100, 40, 3, 0.5, 100, 40},   // frames that do not divide the strip
+                    StripCase{0, 0, 1, 0.5, 0, 0}));
+
 }  // namespace
 }  // namespace qv

@@ -2,13 +2,19 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "engine/gfx/picture_shrink.h"
 
 namespace qv {
 
 namespace {
 
 void logSdlFailure(const char* what) { std::fprintf(stderr, "gfx: %s: %s\n", what, SDL_GetError()); }
+
+}  // namespace
 
 TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h) {
   TexturePtr texture(
@@ -22,8 +28,6 @@ TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h) {
   return texture;
 }
 
-}  // namespace
-
 SdlCanvas::VideoSubsystem::~VideoSubsystem() {
   if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -33,6 +37,8 @@ SdlCanvas::SdlCanvas(VideoSubsystem video, WindowPtr window, SurfacePtr surface,
     : video_(std::move(video)), window_(std::move(window)), surface_(std::move(surface)),
       renderer_(std::move(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::makeHeadless(int width, int height) {
@@ -60,6 +66,10 @@ std::unique_ptr<SdlCanvas> SdlCanvas::makeWindow(const std::string& title, int w
     std::fprintf(stderr, "gfx: window of %dx%d refused\n", width, height);
     return nullptr;
   }
+  // The software renderer draws into the window's own surface. Left to itself SDL backs that
+  // surface with an OpenGL texture, which without a GPU means a second, GL software renderer
+  // (its libraries, threads and a full-window copy each frame) behind the first.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     logSdlFailure("no video");
     return nullptr;
@@ -98,6 +108,7 @@ void SdlCanvas::startAtSize(int w, int h) {
 }
 
 bool SdlCanvas::makeFrameTexture() {
+  flushShapes();
   TexturePtr frame = makeTargetTexture(renderer_.get(), windowW_, windowH_);
   if (!frame) return false;
   SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
@@ -178,6 +189,7 @@ SDL_Texture* SdlCanvas::destination() const {
 
 void SdlCanvas::beginFrame(Colour clear) {
   resetTarget();
+  flushShapes();
   inFrame_ = true;
   SDL_SetRenderTarget(renderer_.get(), frame_.get());
   SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, 255);
@@ -186,6 +198,8 @@ void SdlCanvas::beginFrame(Colour clear) {
 
 void SdlCanvas::endFrame() {
   resetTarget();
+  flushShapes();
+  forgetUnusedText();
   inFrame_ = false;
   if (window_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
@@ -200,6 +214,7 @@ void SdlCanvas::endFrame() {
 }
 
 bool SdlCanvas::readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch) {
+  flushShapes();
   SDL_SetRenderTarget(renderer_.get(), source);
   const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, format, pixels, pitch) == 0;
   if (!read) logSdlFailure("cannot read pixels");
@@ -233,50 +248,86 @@ bool SdlCanvas::writeScreenshot(const std::string& path) {
 
 // --- pictures ---
 
-TexturePtr SdlCanvas::uploadTexture(const Image& strip) const {
+double SdlCanvas::pictureScale() const {
+  const double room = view_.w > 0 && view_.h > 0 ? std::max(windowW_ / view_.w, windowH_ / view_.h) : 1;
+  const double scale = std::max(guiScale(), room);
+  return std::clamp(std::ceil(scale * 32) / 32, 1.0 / 32, 1.0);
+}
+
+namespace {
+
+bool allOpaque(const Image& image) {
+  const Colour* pixel = image.data();
+  const Colour* end = pixel + static_cast<std::size_t>(image.width()) * image.height();
+  return std::all_of(pixel, end, [](Colour c) { return c.a == 255; });
+}
+
+}  // namespace
+
+SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames, double scale) const {
+  const Image shrunk = shrinkStrip(strip, frames, scale);
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<Colour*>(strip.data()), strip.width(), strip.height(), 32,
-      strip.width() * static_cast<int>(sizeof(Colour)), SDL_PIXELFORMAT_RGBA32));
+      const_cast<Colour*>(shrunk.data()), shrunk.width(), shrunk.height(), 32,
+      shrunk.width() * static_cast<int>(sizeof(Colour)), SDL_PIXELFORMAT_RGBA32));
   TexturePtr texture(surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface.get())
                              : nullptr);
   if (!texture) {
     logSdlFailure("cannot upload a sprite");
-    return nullptr;
+    return {};
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return texture;
+  return {std::move(texture), {}, scale, shrunk.width() / frames, shrunk.height(), allOpaque(shrunk), false};
 }
 
-bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip) {
-  TexturePtr texture = uploadTexture(strip);
-  if (!texture) return false;
+bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip, int frames) {
+  SpriteTexture texture = uploadTexture(strip, frames, pictureScale());
+  if (!texture.texture) return false;
   if (spriteTextures_.size() <= static_cast<std::size_t>(id)) spriteTextures_.resize(id + 1);
   spriteTextures_[id] = std::move(texture);
   return true;
 }
 
 void SdlCanvas::onSpriteDeleted(SpriteId id) {
+  flushShapes();
   // A deferred picture that was never drawn has no texture yet.
-  if (static_cast<std::size_t>(id) < spriteTextures_.size()) spriteTextures_[id].reset();
+  if (static_cast<std::size_t>(id) < spriteTextures_.size()) spriteTextures_[id] = {};
 }
 
 void SdlCanvas::onFontDeleted(FontId id) {
+  flushShapes();
   if (static_cast<std::size_t>(id) < atlases_.size()) atlases_[id].reset();
 }
 
-SDL_Texture* SdlCanvas::spriteTexture(SpriteId id) const {
+SDL_Texture* SdlCanvas::spriteTexture(SpriteId id) {
   if (liveSprite(id) == nullptr) return nullptr;
   if (spriteTextures_.size() <= static_cast<std::size_t>(id)) spriteTextures_.resize(id + 1);
-  if (!spriteTextures_[id]) {
-    if (std::optional<Image> strip = takePendingPixels(id)) spriteTextures_[id] = uploadTexture(*strip);
+  SpriteTexture& slot = spriteTextures_[id];
+  if (isDeferred(id)) {
+    const double scale = pictureScale();
+    if (!slot.asked || (slot.texture && scale > slot.scale)) uploadDeferred(id, slot, scale);
   }
-  return spriteTextures_[id].get();
+  return slot.texture.get();
+}
+
+// Pixels that cannot be had again keep the texture there is; each scale is asked for once.
+void SdlCanvas::uploadDeferred(SpriteId id, SpriteTexture& slot, double scale) {
+  slot.asked = true;
+  slot.scale = scale;
+  const std::optional<Image> strip = deferredPixels(id);
+  if (!strip) return;
+  SpriteTexture texture = uploadTexture(*strip, liveSprite(id)->info.frames, scale);
+  if (!texture.texture) return;
+  // A texture about to be replaced may still be waiting in the batch.
+  if (slot.texture.get() == batchTexture_) flushShapes();
+  slot = std::move(texture);
+  slot.asked = true;
 }
 
 // --- render targets ---
 
 bool SdlCanvas::onTargetCreated(TargetId id, int w, int h) {
+  flushShapes();
   TexturePtr texture = makeTargetTexture(renderer_.get(), w, h);
   if (!texture) return false;
   SDL_SetRenderTarget(renderer_.get(), texture.get());
@@ -288,9 +339,16 @@ bool SdlCanvas::onTargetCreated(TargetId id, int w, int h) {
   return true;
 }
 
-void SdlCanvas::onTargetFreed(TargetId id) { targetTextures_[id].reset(); }
+void SdlCanvas::onTargetFreed(TargetId id) {
+  flushShapes();
+  targetTextures_[id].reset();
+}
 
-void SdlCanvas::onTargetChanged() { SDL_SetRenderTarget(renderer_.get(), destination()); }
+// Called with the new target already chosen but the renderer still drawing to the old one.
+void SdlCanvas::onTargetChanged() {
+  flushShapes();
+  SDL_SetRenderTarget(renderer_.get(), destination());
+}
 
 SDL_Texture* SdlCanvas::targetTexture(TargetId id) const {
   if (liveTarget(id) == nullptr || static_cast<std::size_t>(id) >= targetTextures_.size())
@@ -299,6 +357,7 @@ SDL_Texture* SdlCanvas::targetTexture(TargetId id) const {
 }
 
 void SdlCanvas::clearTarget(Colour colour) {
+  flushShapes();
   SDL_SetRenderDrawColor(renderer_.get(), colour.r, colour.g, colour.b, colour.a);
   SDL_RenderClear(renderer_.get());
 }

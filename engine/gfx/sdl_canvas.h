@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "engine/gfx/window_events.h"
 
 namespace qv {
+
+// A texture to draw into, blending and filtered; nullptr with a log line when none can be made.
+TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h);
 
 // The SDL backend. Every frame is drawn into a frame texture the size of the window: headless,
 // by the software renderer with no display at all; with a window, by its renderer, the frame
@@ -65,7 +69,7 @@ class SdlCanvas final : public CanvasBase {
   bool readTarget(TargetId id, Image& out) override;
 
  protected:
-  bool onSpriteAdded(SpriteId id, const Image& strip) override;
+  bool onSpriteAdded(SpriteId id, const Image& strip, int frames) override;
   void onSpriteDeleted(SpriteId id) override;
   void onFontDeleted(FontId id) override;
   bool onTargetCreated(TargetId id, int w, int h) override;
@@ -94,31 +98,100 @@ class SdlCanvas final : public CanvasBase {
   bool readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch);
   bool writeScreenshot(const std::string& path);
 
-  // A deferred picture is uploaded here, on its first use.
-  SDL_Texture* spriteTexture(SpriteId id) const;
-  TexturePtr uploadTexture(const Image& strip) const;
+  // A picture's texture holds its pixels at the scale the window shows them at (never above
+  // their own size), so a small window keeps small textures and draws from fewer pixels.
+  // A frame as it was last shown at a steady size other than its texture's, ready to copy.
+  struct ScaledFrame {
+    TexturePtr texture;
+    int width = 0;
+    int height = 0;
+    int askedWidth = 0;  // the size asked for last, kept once it is asked for twice running
+    int askedHeight = 0;
+  };
+  struct SpriteTexture {
+    TexturePtr texture;
+    std::vector<ScaledFrame> scaled;  // by frame, on the software renderer
+    double scale = 1;
+    int frameWidth = 0;   // in texture pixels
+    int height = 0;
+    bool opaque = false;  // no pixel lets anything through
+    bool asked = false;   // a deferred picture's pixels have been asked for
+  };
+  // Window pixels per layer unit, the larger of the two layers', in steps of 1/32, at most 1.
+  double pictureScale() const;
+  // A deferred picture is uploaded here on its first use, and again when the window has grown
+  // to show it larger than its texture holds.
+  SDL_Texture* spriteTexture(SpriteId id);
+  void uploadDeferred(SpriteId id, SpriteTexture& slot, double scale);
+  SpriteTexture uploadTexture(const Image& strip, int frames, double scale) const;
   SDL_Texture* targetTexture(TargetId id) const;
   UvRect frameUv(const SpriteSlot& sprite, int frame, double left, double top, double w,
                  double h) const;
   void drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
                         SDL_Color colour);
-  GeometryBatch& startShape();
-  void finishShape(SDL_Texture* texture = nullptr);
+  // Where an unturned quad lands, in destination pixels.
+  SDL_FRect pixelBox(const PlacedQuad& quad) const;
+  // A deferred picture shown larger than its texture holds is fetched again at its own size.
+  void sharpenWhenEnlarged(SpriteId id, const SDL_FRect& box);
+  // On the software renderer a whole frame, unturned, is copied pixel for pixel, its place
+  // rounded to whole pixels: straight from its texture when it lands within a pixel of the
+  // texture's size, else from a copy made at the size it keeps being shown at. Opaque frames
+  // drawn opaque are copied without blending. False when the frame takes the general path.
+  bool copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour);
+  ScaledFrame* scaledFrame(SpriteTexture& picture, const SDL_Rect& from, int frame, int w, int h);
+  void copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool opaque,
+                  SDL_Color colour);
+  // Shapes gather while they share a texture and a mapping and go out in one geometry call,
+  // when the next shape differs or before anything else uses the renderer.
+  GeometryBatch& startShape(SDL_Texture* texture = nullptr);
+  GeometryBatch& startShape(SDL_Texture* texture, const PixelMapping& mapping);
+  void flushShapes();
   void drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
                     void (*add)(GeometryBatch&, std::span<const Vertex>, const UvRect&));
   GlyphPicture glyphPicture(FontId id, const FontSlot& font, char32_t c);
+
+  // Text drawn the same way (all but place and colour) in consecutive frames is drawn once, in
+  // white, into a picture of its size on screen, and copied from then on (software renderer).
+  struct TextKey {
+    std::string text;
+    FontId font = kNoFont;
+    HAlign halign = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    double xscale = 1, yscale = 1, wrapWidth = 0, lineSpacing = 0;
+    double pixelsX = 1, pixelsY = 1;  // the layer's scale onto the destination
+    bool operator==(const TextKey&) const = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& key) const;
+  };
+  struct TextPicture {
+    TexturePtr texture;  // none until the text is drawn a second frame running
+    SDL_Rect box{};      // in pixels, relative to the anchor's pixel
+    std::uint64_t lastFrame = 0;
+  };
+  // Calls add(glyph, quad) for each glyph, the quad relative to the anchor in layer units.
+  template <class Add>
+  void forEachGlyphQuad(std::string_view text, const TextStyle& style, const FontSlot& font, Add&& add);
+  bool copyText(double x, double y, std::string_view text, const TextStyle& style, const FontSlot& font);
+  bool makeTextPicture(std::string_view text, const TextStyle& style, const FontSlot& font,
+                       const PixelMapping& onScreen, TextPicture& picture);
+  void forgetUnusedText();
 
   VideoSubsystem video_;
   WindowPtr window_;
   SurfacePtr surface_;  // the headless renderer's (unused) own surface
   RendererPtr renderer_;
   TexturePtr frame_;
-  mutable std::vector<TexturePtr> spriteTextures_;  // by sprite id
+  std::vector<SpriteTexture> spriteTextures_;  // by sprite id
   std::vector<TexturePtr> targetTextures_;  // by target id
   std::vector<std::unique_ptr<GlyphAtlas>> atlases_;  // by font id, TTF fonts only
   GeometryBatch batch_;
+  std::unordered_map<TextKey, TextPicture, TextKeyHash> textPictures_;
+  std::uint64_t frames_ = 0;
+  SDL_Texture* batchTexture_ = nullptr;
   WindowEventTranslator events_;
   bool inFrame_ = false;
+  bool software_ = false;  // the renderer draws with the CPU
   int windowedW_ = 0;
   int windowedH_ = 0;
   std::string pendingScreenshot_;

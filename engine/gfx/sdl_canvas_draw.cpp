@@ -1,5 +1,6 @@
 // Sprites, shapes and render targets on the SDL canvas.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gfx/sdl_canvas.h"
 
@@ -32,17 +33,96 @@ UvRect SdlCanvas::frameUv(const SpriteSlot& sprite, int frame, double left, doub
           static_cast<float>((top + h) / stripH)};
 }
 
-GeometryBatch& SdlCanvas::startShape() {
-  batch_.begin(mapping());
+GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture) { return startShape(texture, mapping()); }
+
+GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture, const PixelMapping& now) {
+  if (!batch_.empty() && (texture != batchTexture_ || !(now == batch_.mapping()))) flushShapes();
+  if (batch_.empty()) batch_.begin(now);
+  batchTexture_ = texture;
   return batch_;
 }
 
-void SdlCanvas::finishShape(SDL_Texture* texture) { batch_.draw(renderer_.get(), texture); }
+void SdlCanvas::flushShapes() {
+  batch_.draw(renderer_.get(), batchTexture_);
+  batchTexture_ = nullptr;
+}
 
 void SdlCanvas::drawTexturedQuad(SDL_Texture* texture, const PlacedQuad& quad, const UvRect& uv,
                                  SDL_Color colour) {
-  addQuad(startShape(), quad, uv, colour);
-  finishShape(texture);
+  addQuad(startShape(texture), quad, uv, colour);
+}
+
+SDL_FRect SdlCanvas::pixelBox(const PlacedQuad& quad) const {
+  const PixelMapping m = mapping();
+  return {static_cast<float>((quad.x + quad.left - m.originX) * m.scaleX),
+          static_cast<float>((quad.y + quad.top - m.originY) * m.scaleY),
+          static_cast<float>((quad.right - quad.left) * m.scaleX),
+          static_cast<float>((quad.bottom - quad.top) * m.scaleY)};
+}
+
+void SdlCanvas::sharpenWhenEnlarged(SpriteId id, const SDL_FRect& box) {
+  SpriteTexture& picture = spriteTextures_[id];
+  if (picture.scale >= 1 || !isDeferred(id) || !picture.texture) return;
+  if (std::abs(box.w) > picture.frameWidth + 1 || std::abs(box.h) > picture.height + 1)
+    uploadDeferred(id, picture, 1);
+}
+
+void SdlCanvas::copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool opaque,
+                           SDL_Color colour) {
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  // An opaque picture drawn opaque covers what is under it: nothing there need be read.
+  SDL_SetTextureBlendMode(texture, opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_.get(), texture, &from, &to);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL_Rect& from, int frame, int w,
+                                               int h) {
+  if (picture.scaled.size() <= static_cast<std::size_t>(frame)) picture.scaled.resize(frame + 1);
+  ScaledFrame& scaled = picture.scaled[frame];
+  if (scaled.texture && scaled.width == w && scaled.height == h) return &scaled;
+  // A size that changes from frame to frame (a picture growing or shrinking) is drawn as it
+  // comes; one asked for twice running is worth a copy.
+  if (scaled.askedWidth != w || scaled.askedHeight != h) {
+    scaled.askedWidth = w;
+    scaled.askedHeight = h;
+    return nullptr;
+  }
+  TexturePtr texture = makeTargetTexture(renderer_.get(), w, h);
+  if (!texture) return nullptr;
+  SDL_SetRenderTarget(renderer_.get(), texture.get());
+  SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_.get(), picture.texture.get(), &from, nullptr);
+  SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_.get(), destination());
+  scaled = {std::move(texture), w, h, w, h};
+  return &scaled;
+}
+
+bool SdlCanvas::copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour) {
+  if (!software_ || quad.angle != 0) return false;
+  const SDL_FRect box = pixelBox(quad);
+  if (box.w < 1 || box.h < 1) return false;  // mirrored or too small to matter
+  SpriteTexture& picture = spriteTextures_[id];
+  const int shown = wrapFrame(frame, liveSprite(id)->info.frames);
+  const SDL_Rect from{shown * picture.frameWidth, 0, picture.frameWidth, picture.height};
+  flushShapes();
+  if (std::abs(box.w - picture.frameWidth) < 1 && std::abs(box.h - picture.height) < 1) {
+    const SDL_Rect to{static_cast<int>(std::lround(box.x + (box.w - from.w) / 2)),
+                      static_cast<int>(std::lround(box.y + (box.h - from.h) / 2)), from.w, from.h};
+    copyPixels(picture.texture.get(), from, to, picture.opaque, colour);
+    return true;
+  }
+  const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+  if (w > 2 * windowW_ || h > 2 * windowH_) return false;  // mostly off the window: no copy that large
+  ScaledFrame* scaled = scaledFrame(picture, from, shown, w, h);
+  if (scaled == nullptr) return false;
+  const SDL_Rect to{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), w, h};
+  copyPixels(scaled->texture.get(), {0, 0, w, h}, to, picture.opaque, colour);
+  return true;
 }
 
 // --- sprites ---
@@ -60,7 +140,9 @@ void SdlCanvas::drawSprite(SpriteId id, int frame, double x, double y, double xs
                         (info.width - info.originX) * xscale,
                         (info.height - info.originY) * yscale,
                         angle};
-  drawTexturedQuad(texture, quad, frameUv(*sprite, frame, 0, 0, info.width, info.height),
+  if (angle == 0) sharpenWhenEnlarged(id, pixelBox(quad));
+  if (copyFrame(id, frame, quad, sdlColour(colour, alpha))) return;
+  drawTexturedQuad(spriteTexture(id), quad, frameUv(*sprite, frame, 0, 0, info.width, info.height),
                    sdlColour(colour, alpha));
 }
 
@@ -69,7 +151,10 @@ void SdlCanvas::drawSpriteStretched(SpriteId id, int frame, double x, double y, 
   const SpriteSlot* sprite = liveSprite(id);
   SDL_Texture* texture = spriteTexture(id);
   if (sprite == nullptr || texture == nullptr) return;
-  drawTexturedQuad(texture, {x, y, 0, 0, w, h, 0},
+  const PlacedQuad quad{x, y, 0, 0, w, h, 0};
+  sharpenWhenEnlarged(id, pixelBox(quad));
+  if (copyFrame(id, frame, quad, sdlColour(colour, alpha))) return;
+  drawTexturedQuad(spriteTexture(id), quad,
                    frameUv(*sprite, frame, 0, 0, sprite->info.width, sprite->info.height),
                    sdlColour(colour, alpha));
 }
@@ -98,30 +183,25 @@ void SdlCanvas::drawSpritePart(SpriteId id, int frame, double left, double top, 
 void SdlCanvas::fillRect(double x1, double y1, double x2, double y2, Colour colour,
                          double alpha) {
   addRect(startShape(), x1, y1, x2, y2, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::outlineRect(double x1, double y1, double x2, double y2, double thickness,
                             Colour colour, double alpha) {
   addRectOutline(startShape(), x1, y1, x2, y2, thickness, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::fillCircle(double x, double y, double radius, Colour colour, double alpha) {
   addDisc(startShape(), x, y, radius, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::outlineCircle(double x, double y, double radius, double thickness,
                               Colour colour, double alpha) {
   addRing(startShape(), x, y, radius, thickness, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::drawLine(double x1, double y1, double x2, double y2, double width,
                          Colour colour, double alpha) {
   addLine(startShape(), x1, y1, x2, y2, width, sdlColour(colour, alpha));
-  finishShape();
 }
 
 void SdlCanvas::drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
@@ -135,8 +215,7 @@ void SdlCanvas::drawVertices(std::span<const Vertex> vertices, SpriteId texture,
     if (sprite == nullptr || picture == nullptr) return;
     uv = frameUv(*sprite, frame, 0, 0, sprite->info.width, sprite->info.height);
   }
-  add(startShape(), vertices, uv);
-  finishShape(picture);
+  add(startShape(picture), vertices, uv);
 }
 
 void SdlCanvas::triangleStrip(std::span<const Vertex> vertices, SpriteId texture, int frame) {

@@ -204,6 +204,55 @@ TEST_F(HeadlessCanvas, TexturedFanMapsTheFrame) {
   EXPECT_TRUE(near(frame.at(95, 50), kBackground));
 }
 
+// --- pictures at the window's scale ---
+
+// Columns one pixel wide, alternately black and white: they show as such only when drawn from
+// pixels at the picture's own size, and as grey from a texture made smaller.
+Image stripes(int w, int h) {
+  Image image(w, h, colours::white);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x % 2 == 0) image.set(x, y, colours::black);
+  return image;
+}
+
+bool grey(Colour c) { return c.r > 60 && c.r < 200 && std::abs(c.r - c.g) < 10; }
+
+// The canvas keeps no pixels of a picture once its texture is made: the picture added, its
+// pixels gone, still draws in layers shown at half size, and shows in the screenshot.
+TEST_F(HeadlessCanvas, PictureWhosePixelsWereDroppedDrawsAndShowsInTheScreenshot) {
+  canvas_->setGuiSize(400, 800);
+  canvas_->setView({0, 0, 400, 800});
+  SpriteId id = kNoSprite;
+  {
+    Image strip(80, 40, colours::red);  // frame 0 red, frame 1 green
+    for (int y = 0; y < 40; ++y)
+      for (int x = 40; x < 80; ++x) strip.set(x, y, colours::green);
+    id = canvas_->addSprite("dropped", strip, 2, 0, 0);
+  }
+  ASSERT_NE(id, kNoSprite);
+  EXPECT_EQ(canvas_->spriteInfo(id)->width, 40);  // measured at its own size
+  canvas_->setLayer(Layer::Gui);
+  canvas_->drawSprite(id, 1, 100, 100);
+  canvas_->drawSprite(id, 0, 200, 100);
+  const Image frame = finish();
+  // Each 40 x 40 frame covers 20 x 20 window pixels.
+  EXPECT_TRUE(near(frame.at(60, 60), colours::green));
+  EXPECT_TRUE(near(frame.at(69, 69), colours::green));
+  EXPECT_TRUE(near(frame.at(110, 60), colours::red));
+  EXPECT_TRUE(near(frame.at(75, 60), kBackground));
+  EXPECT_TRUE(near(frame.at(60, 75), kBackground));
+}
+
+// A window shown at its own size keeps every picture whole: the stripes stay sharp.
+TEST_F(HeadlessCanvas, PictureAtTheWindowsOwnSizeKeepsItsPixels) {
+  const SpriteId id = canvas_->addSprite("stripes", stripes(40, 40), 1, 0, 0);
+  canvas_->drawSprite(id, 0, 100, 100);
+  const Image frame = finish();
+  EXPECT_TRUE(near(frame.at(100, 120), colours::black));
+  EXPECT_TRUE(near(frame.at(101, 120), colours::white));
+}
+
 // --- render targets ---
 
 TEST_F(HeadlessCanvas, TargetDrawsInItsOwnPixelsAndBack) {
@@ -272,6 +321,60 @@ INSTANTIATE_TEST_SUITE_P(Transforms, CyrillicText,
                                          TextCase{1.3, 2, 0, 0, 0, 1.3, 2},
                                          TextCase{-1, 1, 0, -1, 0, 0, 1},  // mirrored
                                          TextCase{1, 1, 90, 0, -1, 1, 0}));
+
+// Where a frame's ink lies and how much of it there is.
+struct Ink {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1, count = 0;
+};
+
+Ink inkOf(const Image& image) {
+  Ink ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (near(image.at(x, y), kBackground)) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y),
+             ink.count + 1};
+    }
+  return ink;
+}
+
+// Text drawn the same way frame after frame is copied from its second frame on from a picture
+// kept of it: each frame shows it where the first drew it, as much of it, in its own colour.
+TEST_F(HeadlessCanvas, TextDrawnFrameAfterFrameLooksTheSameInEachFrame) {
+  canvas_->setGuiSize(400, 800);  // text at half size, as a small window shows it
+  canvas_->setView({0, 0, 400, 800});
+  TextStyle style;
+  style.font = canvas_->addTtfFont("sans", kSans, 24);
+  style.halign = HAlign::Center;
+  style.valign = VAlign::Middle;
+  std::vector<Image> frames;
+  for (const Colour colour : {colours::white, colours::white, colours::white, colours::red}) {
+    if (!frames.empty()) canvas_->beginFrame(kBackground);
+    canvas_->setLayer(Layer::Gui);
+    style.colour = colour;
+    canvas_->drawText(200.3, 400.6, "Привет, Ёж", style);
+    frames.push_back(finish());
+  }
+  const Ink first = inkOf(frames[0]);
+  ASSERT_GT(first.count, 80);
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Ink ink = inkOf(frames[i]);
+    EXPECT_NEAR(ink.left, first.left, 1);
+    EXPECT_NEAR(ink.right, first.right, 1);
+    EXPECT_NEAR(ink.top, first.top, 1);
+    EXPECT_NEAR(ink.bottom, first.bottom, 1);
+    EXPECT_NEAR(ink.count, first.count, first.count / 10);
+  }
+  int red = 0, white = 0;
+  for (int y = first.top; y <= first.bottom; ++y)
+    for (int x = first.left; x <= first.right; ++x) {
+      red += near(frames[3].at(x, y), colours::red) ? 1 : 0;
+      white += near(frames[3].at(x, y), colours::white) ? 1 : 0;
+    }
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(white, 0);
+}
 
 TEST_F(HeadlessCanvas, WrappedTextTakesTwoLines) {
   TextStyle style;
@@ -526,6 +629,36 @@ TEST_F(HeadlessCanvas, DeferredPictureWithoutSourceOrWithWrongInkIsRefused) {
             kNoSprite);
   EXPECT_EQ(canvas_->addDeferredSprite(deferredInfo("empty", 0, 10, 1), {{0, 0}}, [] { return std::optional<Image>(); }),
             kNoSprite);
+}
+
+// A deferred picture's pixels are asked for at the scale it is first shown at, and asked for
+// again once the window grows to show it at its own size; drawing it more at one scale asks
+// nothing more.
+TEST_F(HeadlessCanvas, DeferredPictureIsAskedForAgainWhenTheWindowGrows) {
+  int asked = 0;
+  const SpriteId id = canvas_->addDeferredSprite(deferredInfo("stripes", 40, 40, 1), {{0, 40}}, [&] {
+    ++asked;
+    return std::optional<Image>(stripes(40, 40));
+  });
+  canvas_->setGuiSize(400, 800);
+  canvas_->setView({0, 0, 400, 800});
+  canvas_->setLayer(Layer::Gui);
+  canvas_->drawSprite(id, 0, 100, 100);
+  canvas_->drawSprite(id, 0, 200, 100);
+  const Image small = finish();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(grey(small.at(60, 60)));
+
+  canvas_->resizeWindow(400, 800);
+  canvas_->beginFrame(kBackground);
+  canvas_->setLayer(Layer::Gui);
+  canvas_->drawSprite(id, 0, 100, 100);
+  canvas_->drawSprite(id, 0, 200, 100);
+  const Image large = finish();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(near(large.at(100, 120), colours::black));
+  EXPECT_TRUE(near(large.at(101, 120), colours::white));
+  EXPECT_TRUE(near(large.at(102, 120), colours::black));
 }
 
 TEST(DeferredPicture, MeasuresAsAGlyphFontAndIsNeverAskedForWithoutPixels) {

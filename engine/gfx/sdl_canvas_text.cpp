@@ -1,5 +1,9 @@
 // Text on the SDL canvas: laid out by the shared layout, drawn glyph by glyph from cached
-// pictures, one geometry call per texture run.
+// pictures; glyphs of one texture go out in one geometry call with the shapes around them.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/gfx/sdl_canvas.h"
 
 namespace qv {
@@ -21,10 +25,10 @@ GlyphPicture SdlCanvas::glyphPicture(FontId id, const FontSlot& font, char32_t c
   return picture;
 }
 
-void SdlCanvas::drawText(double x, double y, std::string_view text, const TextStyle& style) {
-  const FontSlot* font = liveFont(style.font);
-  if (font == nullptr || text.empty()) return;
-  const FontFace& face = font->face();
+template <class Add>
+void SdlCanvas::forEachGlyphQuad(std::string_view text, const TextStyle& style, const FontSlot& font,
+                                 Add&& add) {
+  const FontFace& face = font.face();
   TextLayout& lines = layout();
   lines.build(text, face, style.wrapWidth);
   const double spacing = lineSpacing(style, face);
@@ -32,29 +36,106 @@ void SdlCanvas::drawText(double x, double y, std::string_view text, const TextSt
   double lineTop = style.valign == VAlign::Top      ? 0
                    : style.valign == VAlign::Middle ? -blockHeight / 2
                                                     : -blockHeight;
-  const SDL_Color colour = sdlColour(style.colour, style.alpha);
-  GeometryBatch& batch = startShape();
-  SDL_Texture* batchTexture = nullptr;
   for (const TextLine& line : lines.lines()) {
     const double left = style.halign == HAlign::Left     ? 0
                         : style.halign == HAlign::Center ? -line.width / 2
                                                          : -line.width;
     forEachGlyph(text, line.begin, line.end, face, [&](char32_t c, double pen) {
-      const GlyphPicture glyph = glyphPicture(style.font, *font, c);
+      const GlyphPicture glyph = glyphPicture(style.font, font, c);
       if (glyph.texture == nullptr) return;
-      if (glyph.texture != batchTexture) {
-        finishShape(batchTexture);
-        batchTexture = glyph.texture;
-      }
       const double gx = left + pen + glyph.offsetX, gy = lineTop + glyph.offsetY;
-      addQuad(batch,
-              {x, y, gx * style.xscale, gy * style.yscale, (gx + glyph.width) * style.xscale,
-               (gy + glyph.height) * style.yscale, style.angle},
-              glyph.uv, colour);
+      add(glyph, PlacedQuad{0, 0, gx * style.xscale, gy * style.yscale, (gx + glyph.width) * style.xscale,
+                            (gy + glyph.height) * style.yscale, style.angle});
     });
     lineTop += spacing;
   }
-  finishShape(batchTexture);
+}
+
+void SdlCanvas::drawText(double x, double y, std::string_view text, const TextStyle& style) {
+  const FontSlot* font = liveFont(style.font);
+  if (font == nullptr || text.empty()) return;
+  if (copyText(x, y, text, style, *font)) return;
+  const SDL_Color colour = sdlColour(style.colour, style.alpha);
+  forEachGlyphQuad(text, style, *font, [&](const GlyphPicture& glyph, PlacedQuad quad) {
+    quad.x = x;
+    quad.y = y;
+    addQuad(startShape(glyph.texture), quad, glyph.uv, colour);
+  });
+}
+
+// --- text kept as pictures ---
+
+std::size_t SdlCanvas::TextKeyHash::operator()(const TextKey& key) const {
+  std::size_t h = std::hash<std::string>{}(key.text);
+  for (const double d : {key.xscale, key.yscale, key.wrapWidth, key.lineSpacing, key.pixelsX, key.pixelsY})
+    h = h * 31 + std::hash<double>{}(d);
+  return h * 31 + static_cast<std::size_t>(key.font * 9 + static_cast<int>(key.halign) * 3 + static_cast<int>(key.valign));
+}
+
+bool SdlCanvas::copyText(double x, double y, std::string_view text, const TextStyle& style, const FontSlot& font) {
+  if (!software_ || style.angle != 0) return false;
+  const PixelMapping onScreen = mapping();
+  TextKey key{std::string(text), style.font,      style.halign,     style.valign,   style.xscale,
+              style.yscale,      style.wrapWidth, style.lineSpacing, onScreen.scaleX, onScreen.scaleY};
+  auto [found, fresh] = textPictures_.try_emplace(std::move(key));
+  TextPicture& picture = found->second;
+  // Text that changes from frame to frame is drawn as it comes; text seen again is kept.
+  const bool seenBefore = !fresh && picture.lastFrame + 1 >= frames_;
+  picture.lastFrame = frames_;
+  if (!picture.texture && (!seenBefore || !makeTextPicture(text, style, font, onScreen, picture))) return false;
+  flushShapes();
+  const int anchorX = static_cast<int>(std::lround((x - onScreen.originX) * onScreen.scaleX));
+  const int anchorY = static_cast<int>(std::lround((y - onScreen.originY) * onScreen.scaleY));
+  const SDL_Rect to{anchorX + picture.box.x, anchorY + picture.box.y, picture.box.w, picture.box.h};
+  copyPixels(picture.texture.get(), {0, 0, picture.box.w, picture.box.h}, to, false,
+             sdlColour(style.colour, style.alpha));
+  return true;
+}
+
+bool SdlCanvas::makeTextPicture(std::string_view text, const TextStyle& style, const FontSlot& font,
+                                const PixelMapping& onScreen, TextPicture& picture) {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool inked = false;
+  forEachGlyphQuad(text, style, font, [&](const GlyphPicture&, const PlacedQuad& q) {
+    const double x0 = std::min(q.left, q.right) * onScreen.scaleX, x1 = std::max(q.left, q.right) * onScreen.scaleX;
+    const double y0 = std::min(q.top, q.bottom) * onScreen.scaleY, y1 = std::max(q.top, q.bottom) * onScreen.scaleY;
+    left = inked ? std::min(left, x0) : x0;
+    right = inked ? std::max(right, x1) : x1;
+    top = inked ? std::min(top, y0) : y0;
+    bottom = inked ? std::max(bottom, y1) : y1;
+    inked = true;
+  });
+  if (!inked) return false;
+  const SDL_Rect box{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                     static_cast<int>(std::ceil(right) - std::floor(left)),
+                     static_cast<int>(std::ceil(bottom) - std::floor(top))};
+  if (box.w <= 0 || box.h <= 0) return false;
+  flushShapes();
+  TexturePtr texture = makeTargetTexture(renderer_.get(), box.w, box.h);
+  if (!texture) return false;
+  SDL_SetRenderTarget(renderer_.get(), texture.get());
+  // Clear white, so the white glyphs blend into white and only their coverage shows in alpha.
+  SDL_SetRenderDrawColor(renderer_.get(), 255, 255, 255, 0);
+  SDL_RenderClear(renderer_.get());
+  const PixelMapping inPicture{box.x / onScreen.scaleX, box.y / onScreen.scaleY, onScreen.scaleX, onScreen.scaleY,
+                               box.h};
+  const SDL_Color white{255, 255, 255, 255};
+  forEachGlyphQuad(text, style, font, [&](const GlyphPicture& glyph, const PlacedQuad& quad) {
+    addQuad(startShape(glyph.texture, inPicture), quad, glyph.uv, white);
+  });
+  flushShapes();
+  SDL_SetRenderTarget(renderer_.get(), destination());
+  picture.texture = std::move(texture);
+  picture.box = box;
+  return true;
+}
+
+// Text not drawn for a second is let go (its texture with it), so changing text keeps nothing.
+void SdlCanvas::forgetUnusedText() {
+  ++frames_;
+  constexpr std::uint64_t kKeptFrames = 30;
+  if (frames_ % kKeptFrames != 0) return;
+  std::erase_if(textPictures_, [&](const auto& entry) { return entry.second.lastFrame + kKeptFrames < frames_; });
 }
 
 }  // namespace qv

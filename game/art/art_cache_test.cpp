@@ -199,6 +199,20 @@ TEST_F(ArtCacheTest, AnUnwritableDataFolderStillGivesTheWholeKit) {
   }
 }
 
+// Opened for drawing, a first start lets its painting go once it is kept, and the kit it hands
+// over reads back the same pictures; where nothing can be kept the painting itself is the kit.
+TEST_F(ArtCacheTest, OpenedForDrawingAFirstStartHandsOverTheKeptKit) {
+  StartArt first = Art_openForDrawing(folder, kFonts);
+  ASSERT_TRUE(first.kept);
+  EXPECT_FALSE(first.painted);
+  EXPECT_EQ(firstDifference(first, *painted), "");
+
+  std::ofstream(scratch.path() / "a-file") << "not a folder";
+  StartArt unkept = Art_openForDrawing(DataFolder{scratch.path() / "a-file" / "data"}, kFonts);
+  EXPECT_FALSE(unkept.kept);
+  EXPECT_EQ(firstDifference(unkept, *painted), "");
+}
+
 TEST_F(ArtCacheTest, TheKeyFollowsTheFontFiles) {
   const fs::path copy = scratch.path() / "Regular.ttf";
   fs::copy_file(kFonts.regular, copy);

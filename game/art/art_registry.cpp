@@ -100,7 +100,7 @@ qv::art::ArtStats Art_registerAll(qv::Game& game, qv::art::ArtSource source) {
   auto start = std::chrono::steady_clock::now();
   FontFiles files{game.setting("ui_font", kRegularFont), game.setting("ui_font_bold", kBoldFont),
                   game.setting("emoji_font", kEmojiFont)};
-  StartArt art = source == ArtSource::KeptInDataFolder ? Art_open(game.files(), files) : Art_paint(files);
+  StartArt art = source == ArtSource::KeptInDataFolder ? Art_openForDrawing(game.files(), files) : Art_paint(files);
   checkAgainstTable(art);
   stats.pictures = art.kept ? registerKeptPictures(canvas, art.kept) : registerPictures(canvas, art.painted->pictures);
   stats.fonts = registerFonts(game);

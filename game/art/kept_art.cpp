@@ -44,6 +44,18 @@ StartArt Art_open(const DataFolder& folder, const FontFiles& files) {
   return art;
 }
 
+StartArt Art_openForDrawing(const DataFolder& folder, const FontFiles& files) {
+  StartArt art = Art_open(folder, files);
+  if (art.kept) return art;
+  std::string key = ArtCache_key(files);
+  if (key.empty()) return art;
+  std::optional<KeptIndex> index = ArtCache_readIndex(folder, key);
+  if (!index) return art;
+  StartArt kept;
+  kept.kept = std::make_shared<KeptArt>(folder, files, std::move(key), std::move(*index));
+  return kept;
+}
+
 StartArt Art_paint(const FontFiles& files) {
   StartArt art;
   art.painted = Art_paintBundle(files);

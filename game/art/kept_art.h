@@ -40,6 +40,10 @@ struct StartArt {
 };
 
 StartArt Art_open(const DataFolder& folder, const FontFiles& files);
+// As Art_open, but a kit it paints and manages to keep comes back as kept: the painting is let
+// go at once and each picture's pixels are read back when it is first drawn, so a first start
+// never holds the whole kit as pixels beside the textures made of it.
+StartArt Art_openForDrawing(const DataFolder& folder, const FontFiles& files);
 // The kit painted, kept nowhere.
 StartArt Art_paint(const FontFiles& files);
 

@@ -78,8 +78,10 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "online_config_block_line", "online_config_fives_line", "online_public_rooms", "online_results_of",
       "online_no_rooms", "online_no_match", "online_code_hint",
       // The leaderboard's location button in its local state.
-      "Worldwide"};
-  ASSERT_EQ(keys.size(), 78u);
+      "Worldwide",
+      // The online table's end: a game that is gone, and the last player left.
+      "The game has ended", "You Won", "All Players Left"};
+  ASSERT_EQ(keys.size(), 81u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

@@ -1,5 +1,7 @@
 #include "game/match/popup_dominoes_hand_score.h"
 
+#include "game/match/online_match_link.h"
+
 #include <algorithm>
 
 #include "engine/core/game.h"
@@ -132,6 +134,11 @@ void Popup_Dominoes_handScore::dealNextRound() {
   auto controller = Dominoes_controller_get();
   if (!controller || !controller->state.isSeat(winnerRow_)) return;
   const nlohmann::json next = rules::Dominoes_Fives_newRound(controller->state, winnerRow_, controller->random());
+  // Online the round comes back from the game node to every client, the dealer's included.
+  if (onlineMatch()) {
+    Dominoes_toOnline(next);
+    return;
+  }
   controller->Dominoes_recv(next);
 }
 

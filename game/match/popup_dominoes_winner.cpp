@@ -1,5 +1,8 @@
 #include "game/match/popup_dominoes_winner.h"
 
+#include "game/match/online_match_link.h"
+#include "game/online/room_screens.h"
+
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
@@ -27,7 +30,7 @@ void Popup_Dominoes_winner::create() {
   Popup_ok::create();
   H = kHeight;
   title_draw = false;
-  imOnline = false;  // online play does not exist yet
+  imOnline = onlineMatch();
   const Canvas& canvas = game().canvas();
   lettering_ = canvas.findSprite("Spr_lettering_winner");
   ring_ = canvas.findSprite("Spr_ring");
@@ -101,7 +104,14 @@ void Popup_Dominoes_winner::signal(int number) {
 }
 
 void Popup_Dominoes_winner::goOn() {
-  if (imOnline) return;
+  if (imOnline) {
+    // One client opens the rematch: the one the game node gives the turn.
+    if (game().screen().name != room_screens::kOnlineGame) return;
+    game().world().each<OnlineMatchLink>([](OnlineMatchLink& link) {
+      if (link.holdsNodeTurn()) link.createRematch();
+    });
+    return;
+  }
   Ads_adapter_interstitial_show();
   auto controller = Dominoes_controller_get();
   if (controller && !uid.empty() && uid == controller->myUid) vsCPU_success();

@@ -21,6 +21,8 @@ void addProfileScreen(Game& game);
 void addChooseRulesScreen(Game& game);
 void addStageListScreen(Game& game);
 void addVsCpuGameScreen(Game& game);
+// "Online_game": the table of an online game.
+void addOnlineGameScreen(Game& game);
 
 // The menu screens' backdrop: the whole room in view, the felt behind it and the back keys.
 void Screen_menuBackdrop(Game& game);

@@ -39,6 +39,7 @@ void addClientScreens(Game& game) {
   addVsCpuGameScreen(game);
   addPlainRoomScreens(game);
   addOnlineMatchmakingScreen(game);
+  addOnlineGameScreen(game);
 }
 
 }  // namespace qv::game
