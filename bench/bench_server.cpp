@@ -5,6 +5,7 @@
 // its own; this program is the load. Each player connects from a loopback address of its own, as
 // players on their own machines would, so the server's connection cap per address holds.
 #include "bench/child_server.h"
+#include "bench/event_stream.h"
 #include "bench/http_callers.h"
 #include "bench/latencies.h"
 
@@ -76,82 +77,16 @@ struct Recorder {
   std::int64_t events = 0;
 };
 
-// One event stream: a GET with Accept: text/event-stream, read as chunks, events parsed for the
-// send time that the writer put into the data.
-class StreamReader : public std::enable_shared_from_this<StreamReader> {
- public:
-  StreamReader(asio::io_context& io, Recorder& recorder) : socket_(io), recorder_(recorder) {}
-
-  void start(unsigned short port, const std::string& target, const asio::ip::address& source) {
-    request_ = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n";
-    boost::system::error_code bound;
-    socket_.open(tcp::v4(), bound);
-    if (!bound) socket_.bind(tcp::endpoint(source, 0), bound);
-    if (bound) return;
-    socket_.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
-                          [self = shared_from_this()](boost::system::error_code ec) {
-                            if (ec) return;
-                            asio::async_write(self->socket_, asio::buffer(self->request_),
-                                              [self](boost::system::error_code e, std::size_t) {
-                                                if (!e) self->read();
-                                              });
-                          });
-  }
-  bool started() const { return started_; }
-
- private:
-  void read() {
-    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](
-                                                      boost::system::error_code ec, std::size_t n) {
-      if (ec) return;
-      self->raw_.append(self->chunk_.data(), n);
-      self->consume();
-      self->drain();
-      self->read();
-    });
-  }
-  // Strips the header and the chunk framing, then hands whole events on.
-  void consume() {
-    if (!headerDone_) {
-      const auto end = raw_.find("\r\n\r\n");
-      if (end == std::string::npos) return;
-      raw_.erase(0, end + 4);
-      headerDone_ = true;
-    }
-    for (;;) {
-      const auto line = raw_.find("\r\n");
-      if (line == std::string::npos) return;
-      const std::size_t size = std::stoul(raw_.substr(0, line), nullptr, 16);
-      if (raw_.size() < line + 2 + size + 2) return;
-      events_.append(raw_, line + 2, size);
-      raw_.erase(0, line + 2 + size + 2);
-    }
-  }
-  void drain() {
-    for (;;) {
-      const auto end = events_.find("\n\n");
-      if (end == std::string::npos) return;
-      const std::string event = events_.substr(0, end);
-      events_.erase(0, end + 2);
-      if (event.rfind("event: put", 0) == 0) started_ = true;
-      const auto t = event.find("\"sent\":");
-      if (t == std::string::npos || !recorder_.measuring) continue;
-      const std::int64_t sent = std::stoll(event.substr(t + 7));
-      recorder_.latenciesMs.push_back(static_cast<double>(nowNs() - sent) / 1e6);
-      ++recorder_.events;
-    }
-  }
-
- private:
-  tcp::socket socket_;
-  Recorder& recorder_;
-  std::string request_;
-  std::array<char, 4096> chunk_{};
-  std::string raw_;
-  std::string events_;
-  bool headerDone_ = false;
-  bool started_ = false;
-};
+// The handler of a stream's events: the latency of each event that carries a send time.
+EventStream::Handler recordLatency(Recorder& recorder) {
+  return [&recorder](const std::string& event) {
+    const auto t = event.find("\"sent\":");
+    if (t == std::string::npos || !recorder.measuring) return;
+    const std::int64_t sent = std::stoll(event.substr(t + 7));
+    recorder.latenciesMs.push_back(static_cast<double>(nowNs() - sent) / 1e6);
+    ++recorder.events;
+  };
+}
 
 // Kept-alive connections that PUT the data of a random game, at a fixed pace.
 class Writer : public std::enable_shared_from_this<Writer> {
@@ -188,12 +123,6 @@ class Writer : public std::enable_shared_from_this<Writer> {
   http::response<http::string_body> res_;
 };
 
-// Player n's own address: 127.1.x.y.
-asio::ip::address playerAddress(int n) {
-  return asio::ip::make_address_v4(asio::ip::address_v4::bytes_type{
-      127, 1, static_cast<unsigned char>(n / 250), static_cast<unsigned char>(n % 250 + 1)});
-}
-
 void BM_StreamingListeners(benchmark::State& state) {
   const int listeners = static_cast<int>(state.range(0));
   const int writesPerSecond = static_cast<int>(state.range(1));
@@ -209,13 +138,13 @@ void BM_StreamingListeners(benchmark::State& state) {
     const auto games = makeGames(setup, listeners / (2 * kStreamsPerPlayer));
 
     Recorder recorder;
-    std::vector<std::shared_ptr<StreamReader>> readers;
+    std::vector<std::shared_ptr<EventStream>> readers;
     int player = 0;
     for (const auto& game : games) {
       for (const auto& token : game.playerTokens) {
         const auto source = playerAddress(player++);
         for (int s = 0; s < kStreamsPerPlayer; ++s) {
-          auto reader = std::make_shared<StreamReader>(io, recorder);
+          auto reader = std::make_shared<EventStream>(io, recordLatency(recorder));
           reader->start(server.port(), "/db/games/" + game.room + ".json?auth=" + token, source);
           readers.push_back(reader);
         }

@@ -28,44 +28,6 @@ constexpr int kChurnPairs = 64;
 constexpr auto kWarmUp = std::chrono::seconds(4);
 constexpr auto kMeasure = std::chrono::seconds(10);
 
-struct Player {
-  std::string token;
-  std::string uid;
-};
-
-// Runs io until every call on the pool has its reply.
-void runUntilIdle(boost::asio::io_context& io, CallerPool& pool) {
-  while (!pool.allIdle()) io.run_for(std::chrono::milliseconds(5));
-}
-
-// Makes `count` calls, call(i, pool) for each (false when the pool had no idle connection, to
-// be tried again), with as many in flight as the pool has connections.
-void sendAll(boost::asio::io_context& io, CallerPool& pool, int count,
-             const std::function<bool(int, CallerPool&)>& call) {
-  for (int i = 0; i < count;) {
-    if (call(i, pool)) {
-      ++i;
-    } else {
-      io.run_for(std::chrono::milliseconds(1));
-    }
-  }
-  runUntilIdle(io, pool);
-}
-
-std::vector<Player> signUp(boost::asio::io_context& io, CallerPool& pool, int count) {
-  std::vector<Player> players(static_cast<std::size_t>(count));
-  sendAll(io, pool, count, [&](int i, CallerPool& p) {
-    return p.post("/auth/v1/accounts:signUp?key=bench", {{"returnSecureToken", true}},
-                  [&players, i](const AsyncCaller::Reply& r) {
-                    const Json j = Json::parse(r.body, nullptr, false);
-                    if (!j.is_object()) return;
-                    players[static_cast<std::size_t>(i)] = {j.value("idToken", ""),
-                                                            j.value("localId", "")};
-                  });
-  });
-  return players;
-}
-
 // Rooms of four waiting players: the first creates it, the other three join by polling.
 std::vector<std::string> makeRooms(boost::asio::io_context& io, CallerPool& pool,
                                    const std::vector<Player>& viewers, int rooms) {

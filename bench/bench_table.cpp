@@ -1,8 +1,14 @@
 // CPU time of one headless frame of the match screen: the whole set laid out as a bent chain, four
 // seats, and signs in flight (plus-one and minus-one signs, a pass sign, a fives sign, the
 // your-turn sign), on the null canvas (logic and bookkeeping only) and on the software renderer
-// (real pixels, as for screenshots).
+// (real pixels, as for screenshots). The online table adds the presence bars of four seats and the
+// turn clock, with the game controller following its node.
 #include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +17,10 @@
 #include "engine/core/game.h"
 #include "game/art/art_kit.h"
 #include "game/match/dominoes_controller.h"
+#include "game/match/dominoes_player.h"
+#include "game/online/dominoes_online_game_controller.h"
+#include "game/online/online_rooms_intent.h"
+#include "game/online/room_screens.h"
 #include "game/vscpu/intent.h"
 #include "game/rules/document.h"
 #include "game/rules/json_text.h"
@@ -93,11 +103,116 @@ void runFrames(benchmark::State& state, bool pixels) {
   state.SetLabel("28-tile bent chain, 4 seats, signs in flight");
 }
 
+
+// A port on 127.0.0.1 that takes connections and never answers, so the online table's calls
+// (presence writes, the listener) stay out and the frame measured is the table's own.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&at), size) != 0 || listen(fd_, 64) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+      return;
+    port_ = ntohs(at.sin_port);
+  }
+  ~SilentPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  bool ok() const { return port_ != 0; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// The node of a four-player online game on the full board, the last seat falling silent.
+nlohmann::json onlineNode(double now) {
+  nlohmann::json data = nlohmann::json::parse(fullBoardDocument());
+  const char* ids[] = {"me", "p2", "p3", "p4"};
+  nlohmann::json order = nlohmann::json::array();
+  for (const char* id : ids) order.push_back(id);
+  data["order"] = order;
+  nlohmann::json seats = nlohmann::json::object();
+  for (const auto& [old, seat] : data["data"].items()) {
+    if (old == "match" || old == "lastMove") continue;
+    seats[ids[seats.size() % 4]] = seat;
+  }
+  seats["match"] = data["data"]["match"];
+  data["data"] = seats;
+  data["playerTurn"] = "me";
+  data["timestamp"] = now;
+  return {{"data", data}, {"players", {{"me", now}, {"p2", now}, {"p3", now - 4000}, {"p4", now - 12000}}}};
+}
+
+void deliverNode(Game& game, RequestId id, double now) {
+  AsyncEvent event;
+  event.kind = AsyncKind::Database;
+  event.id = id;
+  event.type = "value";
+  event.value = onlineNode(now);
+  game.postAsync(event);
+}
+
+void BM_OnlineTableFrameNullCanvas(benchmark::State& state) {
+  SilentPort silent;
+  if (!silent.ok()) {
+    state.SkipWithError("no local port for the silent services");
+    return;
+  }
+  GameOptions options;
+  options.headless = true;
+  options.pixels = false;
+  options.withHttp = true;
+  options.withAudio = false;
+  options.seed = 1;
+  options.dataDir = std::filesystem::temp_directory_path() / "quorvel-bench-online-table";
+  options.settings = {{"server", silent.url()}, {"auth_api_key", "bench"}, {"file_key", "bench"}};
+  Game game(options);
+  Game::Scope scope(game);
+  Art_registerAll(game);
+  addOnlineGameScreen(game);
+  OnlineRooms_goToRoom(game, room_screens::kOnlineGame, "BENCH", silent.url() + "/db/games");
+  game.step();
+  auto controller = game.world().find<Dominoes_Online_Game_controller>();
+  if (!controller) {
+    state.SkipWithError("the online table did not open");
+    return;
+  }
+  controller->myUid = "me";
+  // The turn clock keeps showing: no turn runs out while the frames are measured.
+  controller->limit_ms_moveTime = 1e12;
+  double now = 1000;
+  deliverNode(game, controller->request_match_once, now);
+  game.step();
+  game.world().destroyAll<Popup>();
+  game.stepFrames(90);
+  int frames = 0;
+  for (auto _ : state) {
+    if (++frames % 300 == 0) {
+      // Fresh presence times, so the seats' bars keep showing.
+      state.PauseTiming();
+      now += 10000;
+      deliverNode(game, controller->request_match, now);
+      state.ResumeTiming();
+    }
+    game.step();
+  }
+  state.counters["entities"] = game.world().aliveCount();
+  state.counters["online_seats"] = game.world().count<Dominoes_player_online>();
+  state.SetLabel("4 online seats with presence bars, turn clock, 28-tile chain");
+}
+
 void BM_TableFrameNullCanvas(benchmark::State& state) { runFrames(state, false); }
 void BM_TableFrameSoftwarePixels(benchmark::State& state) { runFrames(state, true); }
 
 BENCHMARK(BM_TableFrameNullCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableFrameSoftwarePixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnlineTableFrameNullCanvas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

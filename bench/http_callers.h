@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qv::bench {
 
@@ -42,8 +43,12 @@ class AsyncCaller : public std::enable_shared_from_this<AsyncCaller> {
   AsyncCaller(boost::asio::io_context& io, unsigned short port);
   bool idle() const { return !busy_; }
   void post(const std::string& target, const nlohmann::json& body, Done done);
+  void put(const std::string& target, const nlohmann::json& body, Done done);
 
  private:
+  void send(boost::beast::http::verb verb, const std::string& target, const nlohmann::json& body,
+            Done done);
+
   void finish(bool ok);
 
   boost::beast::tcp_stream stream_;
@@ -62,11 +67,31 @@ class CallerPool {
   CallerPool(boost::asio::io_context& io, unsigned short port, int connections);
   // False, and nothing sent, when every connection is busy.
   bool post(const std::string& target, const nlohmann::json& body, AsyncCaller::Done done);
+  bool put(const std::string& target, const nlohmann::json& body, AsyncCaller::Done done);
   bool allIdle() const;
 
  private:
+  AsyncCaller* idleCaller();
+
   std::vector<std::shared_ptr<AsyncCaller>> callers_;
   std::size_t next_ = 0;
 };
+
+// A signed-in player of the load.
+struct Player {
+  std::string token;
+  std::string uid;
+};
+
+// Signs `count` players up through the pool (a failed sign-up leaves its player empty).
+std::vector<Player> signUp(boost::asio::io_context& io, CallerPool& pool, int count);
+
+// Runs io until every call on the pool has its reply.
+void runUntilIdle(boost::asio::io_context& io, CallerPool& pool);
+
+// Makes `count` calls, call(i, pool) for each (false when the pool had no idle connection, to
+// be tried again), with as many in flight as the pool has connections.
+void sendAll(boost::asio::io_context& io, CallerPool& pool, int count,
+             const std::function<bool(int, CallerPool&)>& call);
 
 }  // namespace qv::bench

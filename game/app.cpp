@@ -11,10 +11,14 @@
 #include "game/game_info.h"
 #include "game/i18n/translator.h"
 #include "game/services/analytics.h"
+#include "game/history/history_file.h"
+#include "game/review/history_list.h"
 #include "game/services/screenshot.h"
 #include "game/screens/gallery_popups.h"
+#include "game/screens/gallery_chat.h"
 #include "game/screens/gallery_profile.h"
 #include "game/match/match_autoplay.h"
+#include "game/online/online_match_report.h"
 #include "game/online/online_matchmaking_autoplay.h"
 #include "game/online/online_matchmaking_start.h"
 #include "game/screens/client_screens.h"
@@ -84,6 +88,16 @@ void openOnlineStart(Game& game, const OnlineStart& wanted) {
 }  // namespace
 
 int runClient(const CommandLine& line) {
+  // A file to replay is checked before anything starts: one that cannot be watched is refused.
+  std::optional<history::MatchHistory> replayed;
+  if (!line.replay.empty()) {
+    auto read = history::ReplayFile_load(line.replay);
+    if (!read) {
+      std::fprintf(stderr, "quorvel: %s cannot be replayed: %s\n", line.replay.c_str(), read.error().c_str());
+      return 1;
+    }
+    replayed = std::move(read).value();
+  }
   // A run without a window makes no sound either (and asks no sound card for one).
   if (line.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!line.headless && noDisplay()) {
@@ -109,6 +123,7 @@ int runClient(const CommandLine& line) {
   game.create<Screenshot>(0, 0);
   addClientScreens(game);
   Gallery_addPopupPages(game);
+  Gallery_addChatPages(game);
   Gallery_addProfilePages(game);
   addGalleryScreen(game);
 
@@ -117,6 +132,12 @@ int runClient(const CommandLine& line) {
   const bool startStage = line.startRules && line.startStage;
   const bool startsThroughInit = startStage || line.startOnline;
   std::string first = line.screen.empty() || startsThroughInit ? screens::kInit : line.screen;
+  if (replayed) {
+    auto source = game.create<History_replaySource>(0, 0);
+    source->history = std::move(*replayed);
+    source->openFirst = source->history.matches.size() == 1;
+    first = screens::kHistory;
+  }
   if (!game.hasScreen(first)) {
     std::fprintf(stderr, "quorvel: there is no screen '%s'\n", first.c_str());
     return 2;
@@ -125,15 +146,19 @@ int runClient(const CommandLine& line) {
   if (startStage) Game_init_openStage(*line.startRules, *line.startStage);
   if (line.autoplay) game.create<OnlineMatchmaking_autoplay>(0, 0);
   if (line.startOnline) openOnlineStart(game, *line.startOnline);
+  if (line.autoplay && line.startOnline) game.create<OnlineMatch_report>(0, 0);
   game.gotoScreen(first);
 
-  if (line.frames) {
-    game.stepFrames(*line.frames);
-  } else if (line.headless) {
+  if (line.headless && !line.frames) {
     std::fprintf(stderr, "quorvel: --headless needs --frames N\n");
     return 2;
-  } else {
+  }
+  if (!line.frames) {
     game.run();
+  } else if (framesKeepRealTime(line)) {
+    game.runFrames(line.frames);
+  } else {
+    game.stepFrames(*line.frames);
   }
 
   if (!line.headless) rememberWindowSize(game);

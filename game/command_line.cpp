@@ -71,9 +71,11 @@ std::string commandLineUsage() {
          "  --data-dir DIR         keep the player's files in DIR\n"
          "  --server URL           reach every online service at URL (default: a local server)\n"
          "  --headless             run without a window\n"
-         "  --frames N             run N frames as fast as possible, then exit\n"
+         "  --frames N             run N frames, then exit (as fast as possible, except online:\n"
+         "                         with --server or --start online:* they keep 30 a second)\n"
          "  --screenshot FILE      save the last frame as a PNG picture\n"
          "  --screen NAME          open the screen NAME directly (e.g. gallery)\n"
+         "  --replay FILE          watch the match (or the matches) of an exported match file\n"
          "  --start vscpu:R:S      deal stage S (1-24) under rules R (0 Draw, 1 Block, 2 All Fives)\n"
          "  --start online:create:R:N  make a public room of rules R for N (2-4) players, print its\n"
          "                         code as 'room CODE' and open its lobby\n"
@@ -97,6 +99,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       {"--frames", [&](const std::string& v) { return (line.frames = parseNumber<int>(v, 1, 100'000'000)).has_value(); }},
       {"--screenshot", [&](const std::string& v) { line.screenshot = v; return !v.empty(); }},
       {"--screen", [&](const std::string& v) { line.screen = v; return !v.empty(); }},
+      {"--replay", [&](const std::string& v) { line.replay = v; return !v.empty(); }},
       {"--start", [&](const std::string& v) { return parseStart(v, line); }},
       {"--lang", [&](const std::string& v) {
          line.lang = v;
@@ -134,6 +137,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
   }
   if (!line.screenshot.empty() && !line.frames) line.frames = 1;
   return result;
+}
+
+bool framesKeepRealTime(const CommandLine& line) {
+  if (!line.screenshot.empty()) return false;
+  return !line.server.empty() || line.startOnline.has_value();
 }
 
 }  // namespace qv::game

@@ -36,6 +36,8 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   // --size WxH: the window's size, or the headless canvas's.
   std::optional<WindowSize> size;
+  // --replay FILE: a match file (or a list of matches) to watch.
+  std::string replay;
 };
 
 struct CommandLineResult {
@@ -44,6 +46,10 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+// Whether the N frames of --frames keep real time (30 a second) rather than run as fast as they can:
+// a run that meets other clients through a server must, since presence, polls and turn clocks
+// count real milliseconds there. A screenshot run never waits.
+bool framesKeepRealTime(const CommandLine& line);
 std::string commandLineUsage();
 
 }  // namespace qv::game

@@ -45,6 +45,31 @@ TEST(CommandLine, ScreenshotAloneRunsOneFrame) {
   EXPECT_EQ(parseCommandLine({"--screenshot", "a.png"}).line.frames, 1);
 }
 
+TEST(CommandLine, FramesKeepRealTimeOnlyWhenMeetingOthersOnline) {
+  struct Case {
+    std::vector<std::string> args;
+    bool realTime;
+  };
+  const std::vector<Case> cases = {
+      {{"--headless", "--frames", "9"}, false},
+      {{"--headless", "--frames", "9", "--start", "vscpu:0:1", "--autoplay"}, false},
+      {{"--headless", "--frames", "9", "--server", "http://127.0.0.1:9"}, true},
+      {{"--headless", "--frames", "9", "--start", "online:create:0:2"}, true},
+      {{"--headless", "--frames", "9", "--start", "online:join:AB3K9", "--autoplay"}, true},
+      {{"--headless", "--start", "online:join:AB3K9", "--screenshot", "a.png"}, false},
+      {{"--server", "http://127.0.0.1:9", "--screenshot", "a.png"}, false},
+      {{"--frames", "9", "--server", "http://127.0.0.1:9"}, true},
+      {{"--frames", "9"}, false},
+  };
+  for (const auto& c : cases) {
+    const auto r = parseCommandLine(c.args);
+    ASSERT_EQ(r.error, "");
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    EXPECT_EQ(framesKeepRealTime(r.line), c.realTime) << line;
+  }
+}
+
 TEST(CommandLine, RefusesBadInputWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"},          {"--frames"},           {"--frames", "-3"},

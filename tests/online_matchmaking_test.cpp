@@ -142,7 +142,7 @@ TEST_F(OnlineMatchmakingTest, ARefusalReturnsTheRoomToWaitingAndAnAcceptStartsIt
   ASSERT_TRUE(tapWhenThere<Accept>(bob));
   ASSERT_TRUE(tapWhenThere<Accept>(cid));
   ASSERT_TRUE(stepUntil([&] {
-    return on(ann, room_screens::kGame) && on(bob, room_screens::kGame) && on(cid, room_screens::kGame);
+    return on(ann, room_screens::kOnlineGame) && on(bob, room_screens::kOnlineGame) && on(cid, room_screens::kOnlineGame);
   }));
 
   // The game node seats every viewer, under the room's rules.
@@ -290,7 +290,7 @@ TEST_F(OnlineMatchmakingTest, UnderAutoplayTheGuestsAcceptAndTheFullRoomStarts) 
   for (TestClient* c : {&ann, &bob}) c->game->create<OnlineMatchmaking_autoplay>(0, 0);
   const std::string roomID = createRoom(ann, 2, 2);
   join(bob, roomID);
-  ASSERT_TRUE(stepUntil([&] { return on(ann, room_screens::kGame) && on(bob, room_screens::kGame); }));
+  ASSERT_TRUE(stepUntil([&] { return on(ann, room_screens::kOnlineGame) && on(bob, room_screens::kOnlineGame); }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/game.h"
 #include "engine/net/json_reader.h"
 #include "engine/sys/dialogs.h"
+#include "game/online/online_rooms_game_plain.h"
 #include "engine/testing/test_tcp_relay.h"
 #include "game/online/online_rooms_controller.h"
 #include "game/online/online_rooms_controls.h"
@@ -137,7 +138,7 @@ TEST_F(PlainRoomsTest, APrivateRoomIsJoinedOnlyByItsCode) {
   EXPECT_EQ(lobby(bob)->private_, 1);
 }
 
-TEST_F(PlainRoomsTest, AStartRequestIsRefusedThenAcceptedAndTheRoomStarts) {
+TEST_F(PlainRoomsTest, AStartRequestIsRefusedThenAcceptedAndThePlainGamePassesTheTurn) {
   TestClient& ann = player("Ann");
   TestClient& bob = player("Bob");
   const std::string roomID = createRoom(ann);
@@ -168,6 +169,26 @@ TEST_F(PlainRoomsTest, AStartRequestIsRefusedThenAcceptedAndTheRoomStarts) {
   EXPECT_EQ(reply["onlineRoom"]["status"], "playing");
   EXPECT_EQ(lobby(ann), nullptr);
   EXPECT_FALSE(reply["onlineRoom"].value("game_url", "").empty());
+
+  // The plain game: one seat per player, the turn's holder passes it with the move button, and
+  // the other may not.
+  ASSERT_TRUE(stepUntil([&] {
+    return find<OnlineRooms_game_numbers>(ann) && !find<OnlineRooms_game_numbers>(ann)->players_order.empty() &&
+           find<OnlineRooms_game_numbers>(bob) && !find<OnlineRooms_game_numbers>(bob)->players_order.empty();
+  }));
+  EXPECT_EQ(ann.game->world().count<OnlineRooms_game_player>(), 2);
+  TestClient& holder = find<OnlineRooms_game_numbers>(ann)->myTurn() ? ann : bob;
+  TestClient& waiter = &holder == &ann ? bob : ann;
+  tap(waiter, *find<OnlineRooms_game_move>(waiter));
+  ASSERT_TRUE(stepUntil([&] { return waiter.game->dialogs().isOpen(); }));  // "Not Your Turn"
+  ASSERT_TRUE(stepUntil([&] { return !find<OnlineRooms_game_move>(holder)->locked; }));
+  tap(holder, *find<OnlineRooms_game_move>(holder));
+  ASSERT_TRUE(stepUntil([&] { return find<OnlineRooms_game_numbers>(waiter)->myTurn(); }));
+  ASSERT_TRUE(stepUntil([&] { return !find<OnlineRooms_game_numbers>(holder)->myTurn(); }));
+
+  // One leaves: the other is alone and goes back to the rooms menu.
+  tap(holder, *find<OnlineRooms_game_exit>(holder));
+  ASSERT_TRUE(stepUntil([&] { return on(holder, room_screens::kMenu) && on(waiter, room_screens::kMenu); }));
 }
 
 TEST_F(PlainRoomsTest, AViewerTheAdminLeavesOutIsNotAskedToConfirm) {

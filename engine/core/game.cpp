@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/gfx/canvas_factory.h"
 #include "engine/io/data_folder.h"
 #include "engine/net/http_client.h"
@@ -197,16 +198,13 @@ void Game::stepFrames(int frames) {
   for (int i = 0; i < frames && !quitting_; ++i) step();
 }
 
-void Game::run() {
-  using clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
-  auto next = clock::now();
-  while (!quitting_) {
+void Game::run() { runFrames(std::nullopt); }
+
+void Game::runFrames(std::optional<int> frames) {
+  FramePacer pacer(std::chrono::steady_clock::now(), kFramesPerSecond);
+  for (int i = 0; !quitting_ && (!frames || i < *frames); ++i) {
     step();
-    next += period;
-    auto now = clock::now();
-    if (next < now - period * 5) next = now;  // after a long stall, do not race to catch up
-    std::this_thread::sleep_until(next);
+    std::this_thread::sleep_until(pacer.afterFrame(std::chrono::steady_clock::now()));
   }
 }
 

@@ -127,6 +127,8 @@ class Game {
   void stepFrames(int frames);
   // Real time at 30 frames per second until quit() or the window closes.
   void run();
+  // The same, ending also after `frames` frames when given.
+  void runFrames(std::optional<int> frames);
   void quit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
   std::uint64_t frame() const { return frame_; }

@@ -43,6 +43,7 @@ std::vector<ArtEntry> buildTable() {
       {"Spr_button_sound", G::Buttons, 2, "sound switch: 0 off, 1 on"},
       {"Spr_button_credits", G::Buttons, 1, "main menu: credits"},
       {"Spr_button_social", G::Buttons, 1, "main menu and profile: the maker's social page"},
+      {"Spr_button_history", G::Buttons, 1, "main menu: the match history"},
       {"Spr_button_chat", G::Buttons, 1, "chat button"},
       {"Spr_button_editPhoto", G::Buttons, 1, "profile: change the picture"},
       {"Spr_button_help", G::Buttons, 1, "profile: help video"},

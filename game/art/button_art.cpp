@@ -112,6 +112,13 @@ Shape chatBubble(Point c, double s) {
   return bubble;
 }
 
+// A clock face: the match history.
+Shape clockFace(Point c, double s) {
+  const Shape rim = Shape::circle(c, s * 0.4).outline(s * 0.09);
+  const Shape hands = Shape::capsule(c, {c.x, c.y - s * 0.27}, s * 0.05).unite(Shape::capsule(c, {c.x + s * 0.2, c.y}, s * 0.05));
+  return rim.unite(hands);
+}
+
 Shape twoPeople(Point c, double s) {
   return personSymbol({c.x - s * 0.17, c.y + s * 0.02}, s * 0.55).unite(personSymbol({c.x + s * 0.19, c.y - s * 0.04}, s * 0.62));
 }
@@ -223,6 +230,7 @@ void paintButtonArt(PictureList& out, TextRaster& text) {
   out.push_back(centred("Spr_button_sound", soundFrames()));
   out.push_back(centred("Spr_button_credits", {iconButton(160, palette::goldDark, Shape::star({80, 82}, 46, 19, 5, 0))}));
   out.push_back(centred("Spr_button_social", {iconButton(160, palette::blue, twoPeople({80, 84}, 110))}));
+  out.push_back(centred("Spr_button_history", {iconButton(160, palette::okGreen, clockFace({80, 80}, 110))}));
   out.push_back(centred("Spr_button_chat", {iconButton(200, palette::okGreen, chatBubble({100, 104}, 130))}));
   out.push_back(centred("Spr_button_editPhoto", {iconButton(160, palette::blue, camera({80, 80}, 110))}));
   out.push_back(centred("Spr_button_help", {textButton(160, palette::okGreen, "?", text)}));

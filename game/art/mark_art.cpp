@@ -236,7 +236,8 @@ void paintMarkArt(PictureList& out, TextRaster& text) {
   out.push_back(centred("Spr_privacy", privacyFrames()));
   out.push_back(centred("Spr_players", playersFrames()));
   out.push_back(centred("Spr_antenna", {antenna()}));
-  out.push_back(centred("Spr_waiting_icon", {waitingIcon()}));
+  // Its place is on the left edge of the screen: it hangs right of its place.
+  out.push_back(anchored("Spr_waiting_icon", {waitingIcon()}, 0, 100));
   out.push_back(centred("Spr_update", {updateIcon()}));
   out.push_back(centred("Spr_wait_sign", {waitSign()}));
   out.push_back(centred("Spr_chat_text_item", {chatTextItem()}));

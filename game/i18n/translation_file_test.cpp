@@ -78,8 +78,17 @@ TEST(TranslationFile, EveryKeyTheProgramAsksForIsPresentAndFilledInEveryLanguage
       "online_config_block_line", "online_config_fives_line", "online_public_rooms", "online_results_of",
       "online_no_rooms", "online_no_match", "online_code_hint",
       // The leaderboard's location button in its local state.
-      "Worldwide"};
-  ASSERT_EQ(keys.size(), 78u);
+      "Worldwide",
+      // The online table's ends, and the main menu's offer to go back to an online game.
+      "The game has ended", "You Won", "All Players Left", "online_game_return_title",
+      "online_game_return_text",
+      // The hand review and the match history.
+      "review_button", "review_title", "review_hand", "review_deal", "review_plays", "review_passes",
+      "review_draws", "review_points", "history_title", "history_empty", "history_all", "history_won",
+      "history_lost", "history_stage", "history_room", "history_export", "history_exported", "history_export_failed",
+      "rules_draw",
+      "rules_block", "rules_fives"};
+  ASSERT_EQ(keys.size(), 104u);
   for (const char* code : {"en", "es", "ru"}) {
     const std::string path = std::string("translations/") + code + ".json";
     auto text = embeddedTranslation(path);

@@ -23,6 +23,8 @@
 #include "game/table/dominoes_hand.h"
 #include "game/match/dominoes_last_move.h"
 #include "game/match/game_vizual_inout.h"
+#include "game/match/online_match_link.h"
+#include "game/online/dominoes_online_matchmaking_waiting.h"
 #include "game/ui/fonts.h"
 #include "game/ui/gui_coordinates.h"
 #include "game/ui/view_scaler.h"
@@ -64,8 +66,6 @@ std::string localIdOf(const rules::MatchState& state) {
   return "";
 }
 
-bool onlineMatch() { return false; }  // online play does not exist yet
-
 // This frame's pointer was mapped onto the layer and view of before a resize: a release in this very
 // frame lands where the new table shows it.
 void remapPointer(Game& game) {
@@ -102,6 +102,8 @@ void Dominoes_controller::create() {
   auto handOver = game().world().find<intent>();
   const std::string start = handOver ? handOver->json : "";
   camera = game().create<Dominoes_camera>(0, 0);
+  // Online the local seat is the game's player; against the CPU the deal names it.
+  game().world().each<OnlineMatchLink>([&](const OnlineMatchLink& link) { myUid = link.localUid(); });
   if (!Dominoes_recv(std::string_view(start))) {
     logLine("match", "the match screen has no document it can play; back to the rule choice");
     game().gotoScreen(screens::kChooseRules);
@@ -113,6 +115,7 @@ void Dominoes_controller::create() {
     back_->room_ = screens::kStageList;
     back_->askBeforeLeaving = true;
   }
+  game().world().each<OnlineMatchLink>([&](OnlineMatchLink& link) { back_ = link.createLeaveControl(); });
   sound_ = game().create<sound_gui>(0, 0);
   placeButtons();
   game().create<Game_start>(0, 0);
@@ -125,6 +128,7 @@ void Dominoes_controller::placeButtons() {
     sound->x = game().canvas().guiWidth() - kSoundInset;
     sound->y = bottom_playersInfo;
   }
+  Dominoes_Online_Matchmaking_waiting_place(game(), bottom_playersInfo);
 }
 
 void Dominoes_controller::beginStep() {
@@ -193,6 +197,7 @@ bool Dominoes_controller::Dominoes_recv(const nlohmann::json& doc) {
     return false;
   }
   document = doc;
+  history::MatchRecord_addDocument(handDocuments, doc, got->newDeal);
   if (got->newDeal) Dominoes_hand_remove();
   state = std::move(got->state);
   list_order.clear();
@@ -272,8 +277,11 @@ bool Dominoes_controller::Dominoes_Move(const rules::Move& move) {
     return false;
   }
   Dominoes_hand_dimAll();
-  if (!onlineMatch()) Dominoes_stage_save(rules::Json_text(next->document), rules::Rules_number(state.rules));
-  return Dominoes_recv(next->document);
+  const bool online = onlineMatch();
+  if (!online) Dominoes_stage_save(rules::Json_text(next->document), rules::Rules_number(state.rules));
+  if (!Dominoes_recv(next->document)) return false;
+  if (online) Dominoes_toOnline(next->document);
+  return true;
 }
 
 bool Dominoes_controller::Dominoes_pass(std::string_view uid) { return Dominoes_Move(rules::Move::pass(state.seatOf(uid))); }

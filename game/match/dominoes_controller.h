@@ -11,6 +11,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
+#include "game/history/match_record.h"
 #include "game/rules/document_reader.h"
 #include "game/rules/match_state.h"
 #include "game/rules/move_path.h"
@@ -59,6 +60,8 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
   // The last document applied, as received (before re-rooting): what S saves and a move replaces.
   nlohmann::json document;
   qv::Ref<Dominoes_camera> camera;
+  // Every document applied, hand by hand: what the review replays and the history keeps.
+  std::vector<history::HandRecord> handDocuments;
 
   void create() override;
   // A window of other proportions re-places the whole table before the frame is stepped.
@@ -128,6 +131,7 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
   bool tableMove(const rules::Move& move) override { return Dominoes_Move(move); }
   bool tableDraw(rules::Tile tile) override { return Dominoes_drawLocal(tile); }
   qv::Rect tableArea() const override;
+  double tableSeatsBottom() const override { return bottom_playersInfo; }
 
  private:
   void setTableArea();

@@ -2,6 +2,7 @@
 // The seats of a match: one per player, on the player badge. The seat whose turn it is gets signal
 // kYourTurn from the controller and acts in its own way.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,8 @@ class Dominoes_player : public PlayerProfile_gui {
   // The GUI x of the column where the seat's signs stand (at the seat's y): beside the picture,
   // beyond its nickname, count and score, inside the GUI layer.
   double signsX() const;
+  // The badge's picture edge on the side of the nickname.
+  double pictureEdgeOnRowSide() const;
 
  protected:
   static constexpr int kTurnTimer = 0;
@@ -69,8 +72,6 @@ class Dominoes_player : public PlayerProfile_gui {
   virtual void playTurn() {}
   // The nickname and picture, one frame after creation.
   virtual void loadProfile() {}
-  // The badge's picture edge on the side of the nickname.
-  double pictureEdgeOnRowSide() const;
   // The controller of the screen; the seat lives on the controller's screen only.
   Dominoes_controller* controller() const;
 
@@ -121,20 +122,51 @@ class Dominoes_player_you : public Dominoes_player {
   void loadProfile() override;
 };
 
-// The time bar of an online seat: what the online side sets from the room's presence map.
+// The presence bar of an online seat: the online side sets `timestamp` (the player's latest
+// presence time) and `timestamp_ref` (the freshest of all players') from the game node; the bar
+// empties as the player's silence nears the drop limit.
 class Dominoes_player_online {
  public:
+  static constexpr double kBarBelow = 30;
+  static constexpr double kBarGap = 4;
+  static constexpr double kBarLimitMs = 20000;
+
   virtual ~Dominoes_player_online() = default;
   double timestamp = 0;
   double timestamp_ref = 0;
   bool timestampKnown = false;
+
+ protected:
+  // Draws the bar from the picture's edge on the nickname's side, then advances the reference
+  // by one frame.
+  void drawOnlineBar(qv::Canvas& canvas, const Dominoes_player& seat, double edgeX);
 };
 
-// The local player of an online match: as the local seat, with the time bar.
-class Dominoes_player_online_you : public Dominoes_player_you, public Dominoes_player_online {};
+// The local player of an online match: as the local seat, with the presence bar.
+class Dominoes_player_online_you : public Dominoes_player_you, public Dominoes_player_online {
+ public:
+  void drawGui(qv::Canvas& canvas) override;
+};
 
-// Another player of an online match: its document comes through the online side, so its turn waits.
-class Dominoes_player_online_other : public Dominoes_player, public Dominoes_player_online {};
+// Another player of an online match: its nickname and picture come from its public record, and
+// its turn waits for its document, which comes through the online side.
+class Dominoes_player_online_other : public Dominoes_player, public Dominoes_player_online {
+ public:
+  qv::RequestId read_request = qv::kNoRequest;
+  qv::RequestId photo_request = qv::kNoRequest;
+
+  void async(const qv::AsyncEvent& event) override;
+  void drawGui(qv::Canvas& canvas) override;
+  void destroyed() override;
+
+ protected:
+  void loadProfile() override;
+
+ private:
+  void takeRecord(const nlohmann::json& record);
+  void takePhoto(const qv::AsyncEvent& event);
+  bool photoFromNet_ = false;
+};
 
 enum class SeatKind { Cpu, You, OnlineYou, OnlineOther };
 // The kind of seat for a player id: "CPU_" ids are computer seats, the local id is the local seat

@@ -1,5 +1,7 @@
 #include "game/match/popup_dominoes_hand_score.h"
 
+#include "game/match/online_match_link.h"
+
 #include <algorithm>
 
 #include "engine/core/game.h"
@@ -95,8 +97,22 @@ void Popup_Dominoes_handScore::guiResized(const GuiResize& resize) {
   computeLines();
 }
 
+double Popup_Dominoes_handScore::reviewY() const {
+  const double underSheet = y + H / 2 + kReviewBelowSheet + ReviewLink::kHeight / 2;
+  const auto controller = Dominoes_controller_get();
+  if (!controller) return underSheet;
+  const double objective = controller->objectiveY();
+  const double clearOfObjective = objective + kReviewBelowSheet * 2 + ReviewLink::kHeight / 2;
+  const bool objectiveBelowSheet = objective > y + H / 2;
+  return objectiveBelowSheet ? std::max(underSheet, clearOfObjective) : underSheet;
+}
+
+void Popup_Dominoes_handScore::beginStep() { review_.holding(*this); }
+
 void Popup_Dominoes_handScore::step() {
+  if (review_.open()) return;
   Popup_system::step();
+  if (!list_order.empty()) review_.opens(*this, x, reviewY());
   // The counting starts once the pop-up shows, so that none of it happens while it waits hidden.
   if (!sequenceStarted_ && !paused && !list_order.empty()) {
     sequenceStarted_ = true;
@@ -132,6 +148,11 @@ void Popup_Dominoes_handScore::dealNextRound() {
   auto controller = Dominoes_controller_get();
   if (!controller || !controller->state.isSeat(winnerRow_)) return;
   const nlohmann::json next = rules::Dominoes_Fives_newRound(controller->state, winnerRow_, controller->random());
+  // Online the round comes back from the game node to every client, the dealer's included.
+  if (onlineMatch()) {
+    Dominoes_toOnline(next);
+    return;
+  }
   controller->Dominoes_recv(next);
 }
 
@@ -204,6 +225,7 @@ void Popup_Dominoes_handScore::drawGui(Canvas& canvas) {
     drawRowFrame(canvas, row, index, player);
     drawRowContent(canvas, row, index, player);
   }
+  if (!list_order.empty()) review_.draw(canvas, x, reviewY(), alpha);
 }
 
 }  // namespace qv::game

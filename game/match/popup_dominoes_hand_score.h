@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/review_link.h"
 #include "game/match/score_sheet_layout.h"
 #include "game/rules/hand_end.h"
 #include "game/rules/match_state.h"
@@ -44,10 +45,18 @@ class Popup_Dominoes_handScore : public Popup_system {
   double goToWinner_x = 0;
   double goToWinner_y = 0;
 
+  // The "Review" button stands this far under the sheet.
+  static constexpr double kReviewBelowSheet = 16;
+
   void create() override;
+  // While its review is open the sheet waits where it is, its counting held.
+  void beginStep() override;
   void step() override;
   void timer(int slot) override;
   void drawGui(qv::Canvas& canvas) override;
+  // The centre of the "Review" button: under the sheet, and under the table's objective line when
+  // that shows below the sheet, so that the button covers no text.
+  double reviewY() const;
   // The sheet comes to rest under the seats of the new layout, as it would have opened there.
   void guiResized(const GuiResize& resize) override;
 
@@ -98,6 +107,7 @@ class Popup_Dominoes_handScore : public Popup_system {
   void placeBelowSeats();
   void drawRowFrame(qv::Canvas& canvas, const ScoreSheetRow& row, int index, const PlayerSnapshot& player) const;
 
+  ReviewLink review_;
   int winnerRow_ = -1;
   int gain_ = 0;
   bool gainAdded_ = false;

@@ -1,9 +1,13 @@
 #include "game/match/popup_dominoes_winner.h"
 
+#include "game/match/online_match_link.h"
+#include "game/online/room_screens.h"
+
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
 #include "game/match/dominoes_controller.h"
 #include "game/match/dominoes_player.h"
+#include "game/match/match_history_entry.h"
 #include "game/ranking/leaderboard_popup_points.h"
 #include "game/art/palette.h"
 #include "game/rules/hand_end.h"
@@ -27,7 +31,7 @@ void Popup_Dominoes_winner::create() {
   Popup_ok::create();
   H = kHeight;
   title_draw = false;
-  imOnline = false;  // online play does not exist yet
+  imOnline = onlineMatch();
   const Canvas& canvas = game().canvas();
   lettering_ = canvas.findSprite("Spr_lettering_winner");
   ring_ = canvas.findSprite("Spr_ring");
@@ -37,6 +41,8 @@ void Popup_Dominoes_winner::create() {
   setTimer(kReportTimer, 1);
 }
 
+void Popup_Dominoes_winner::beginStep() { review_.holding(*this); }
+
 void Popup_Dominoes_winner::step() {
   // It stays off-screen while the final board shows; the hold runs only while it is not waiting
   // for another pop-up, and keeps the points pop-up waiting behind it.
@@ -45,6 +51,7 @@ void Popup_Dominoes_winner::step() {
     return;
   }
   Popup_ok::step();
+  review_.opens(*this, x, y + H / 2 - kReviewAboveBottom);
 }
 
 void Popup_Dominoes_winner::timer(int slot) {
@@ -73,6 +80,18 @@ void Popup_Dominoes_winner::report() {
   auto points = game().create<Leaderboard_popup_points>(0, 0);
   points->points = rules::Dominoes_leaderboardPoints(controller->state.validSeatCount(), localWon, imOnline,
                                                      controller->state.rules);
+  recordInHistory(*controller, points->points);
+}
+
+// Every finished match, against the CPU or online, is kept in the local history.
+void Popup_Dominoes_winner::recordInHistory(const Dominoes_controller& controller, int leaderboardPoints) const {
+  MatchOutcome outcome;
+  outcome.winnerUid = uid;
+  for (const FinalTotal& total : totals) outcome.seats.push_back({total.uid, total.nickname, total.value});
+  outcome.leaderboardPoints = leaderboardPoints;
+  if (imOnline) outcome.room = onlineMatchRoomID();
+  else outcome.stage = vsCPU_globals().level;
+  Match_recordFinished(controller, outcome);
 }
 
 void Popup_Dominoes_winner::takeTotals() {
@@ -101,7 +120,14 @@ void Popup_Dominoes_winner::signal(int number) {
 }
 
 void Popup_Dominoes_winner::goOn() {
-  if (imOnline) return;
+  if (imOnline) {
+    // One client opens the rematch: the one the game node gives the turn.
+    if (game().screen().name != room_screens::kOnlineGame) return;
+    game().world().each<OnlineMatchLink>([](OnlineMatchLink& link) {
+      if (link.holdsNodeTurn()) link.createRematch();
+    });
+    return;
+  }
   Ads_adapter_interstitial_show();
   auto controller = Dominoes_controller_get();
   if (controller && !uid.empty() && uid == controller->myUid) vsCPU_success();
@@ -145,6 +171,7 @@ void Popup_Dominoes_winner::drawGui(Canvas& canvas) {
   name.alpha = alpha;
   canvas.drawText(x, top + kNicknameBelowTop, nickname, name);
   drawTotals(canvas, top);
+  review_.draw(canvas, x, y + H / 2 - kReviewAboveBottom, alpha);
 }
 
 }  // namespace qv::game

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "game/match/review_link.h"
 #include "game/rules/match_state.h"
 #include "game/ui/popup_ok.h"
 
 namespace qv::game {
+
+class Dominoes_controller;
 
 // The match is over: after a moment in which the final board stays in view, the winner's picture
 // and nickname, whether the local player won or lost, every seat's final total, the leaderboard
@@ -47,7 +50,12 @@ class Popup_Dominoes_winner : public Popup_ok {
   // Every seat in seat order, taken once the winner is known.
   std::vector<FinalTotal> totals;
 
+  // The "Review" button, under the OK button.
+  static constexpr double kReviewAboveBottom = 75;
+
   void create() override;
+  // While its review is open the pop-up waits, hidden.
+  void beginStep() override;
   void step() override;
   void timer(int slot) override;
   void signal(int number) override;
@@ -65,9 +73,11 @@ class Popup_Dominoes_winner : public Popup_ok {
 
   void report();
   void takeTotals();
+  void recordInHistory(const Dominoes_controller& controller, int leaderboardPoints) const;
   void goOn();
   void drawTotals(qv::Canvas& canvas, double top) const;
 
+  ReviewLink review_;
   int holdLeft_ = kBoardShownFrames;
   qv::SpriteId lettering_ = qv::kNoSprite;
   qv::SpriteId ring_ = qv::kNoSprite;

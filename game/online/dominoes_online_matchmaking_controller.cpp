@@ -1,5 +1,8 @@
 #include "game/online/dominoes_online_matchmaking_controller.h"
 
+#include "game/online/map_difference.h"
+#include "game/online/room_screens.h"
+
 #include <algorithm>
 
 #include "engine/base/log.h"
@@ -102,8 +105,12 @@ void Dominoes_Online_Matchmaking_controller::onViewerAdded() {
   portrait->listed = confirmed.empty() || confirmed.contains(var_change);
   if (iAmAdmin()) {
     if (auto start = game().world().find<Dominoes_Online_Matchmaking_StartResquest>()) {
-      // The copy of "viewers" is still the previous poll's: plus one counts the newcomer.
-      if (lobbyRoomIsFull(matchInitData, viewers.size() + 1)) {
+      // Several players may arrive between two polls: the room is full once the last arrival of
+      // the record has its portrait, counted on the record (the copy is still the previous one).
+      const nlohmann::json* fresh = mapAt(record(), "viewers");
+      const std::size_t arrived = fresh ? fresh->size() : viewers.size() + 1;
+      const bool lastArrival = lobbyPortraits().size() >= arrived;
+      if (lastArrival && lobbyRoomIsFull(matchInitData, arrived)) {
         start->canRequest = 0;
         start->press();
       } else {
@@ -160,6 +167,7 @@ void Dominoes_Online_Matchmaking_controller::startGame() {
 }
 
 const char* Dominoes_Online_Matchmaking_controller::menuScreen() const { return screens::kOnline; }
+const char* Dominoes_Online_Matchmaking_controller::gameScreen() const { return room_screens::kOnlineGame; }
 
 void Dominoes_Online_Matchmaking_controller::draw(Canvas& canvas) {
   const Rect& view = canvas.view();

@@ -48,6 +48,7 @@ class Dominoes_Online_Matchmaking_controller : public OnlineRooms_controller {
   void createAdminControls() override;
   void createConfirmationControls() override;
   const char* menuScreen() const override;
+  const char* gameScreen() const override;
 
  private:
   void layout();

@@ -2,8 +2,8 @@
 
 #include "engine/core/game.h"
 #include "engine/sys/dialogs.h"
+#include "game/online/online_chat_send.h"
 #include "game/online/online_rooms_controller.h"
-#include "game/online/room_requests.h"
 #include "game/ui/fonts.h"
 
 namespace qv::game {
@@ -40,7 +40,7 @@ void OnlineRooms_Chat::onPress() {
 void OnlineRooms_Chat::async(const AsyncEvent& event) {
   if (event.kind != AsyncKind::Dialog || event.id != request_dialog) return;
   request_dialog = kNoRequest;
-  if (event.status == AsyncStatus::Completed && !event.body.empty()) onlineRoom_chat(event.body);
+  if (event.status == AsyncStatus::Completed && !event.body.empty()) Online_Chat_send(event.body);
 }
 
 void OnlineRooms_Chat::draw(Canvas& canvas) {

@@ -1,6 +1,6 @@
 #pragma once
-// The plain chat box: a "Chat" button that asks for a free text and sends it through the room
-// controllers on the screen, and the room's messages listed under it with the senders' names.
+// The plain chat box: a "Chat" button that asks for a free text and sends it to the room's and
+// the game's chat on the screen, and the messages listed under it with the senders' names.
 
 #include <nlohmann/json.hpp>
 

@@ -49,7 +49,13 @@ void OnlineRooms_controller::create() {
 
 void OnlineRooms_controller::poll() {
   if (gone_) return;
-  poll_ = onlineRoom_viewer();
+  // The poll is this controller's own. Sent for every controller present (two waiting rooms, or
+  // a lobby and the waiting room in the frame it hands over), each room would be polled once per
+  // controller, and `poll_` would hold the other controller's id, so a poll of its own that got
+  // no answer would never be retried.
+  Game& g = game();
+  poll_ = sendRoomCall(g, room_call::onlineRoom_viewer(roomCallToken(g), roomID));
+  if (poll_ != kNoRequest) requests.push_back(poll_);
 }
 
 void OnlineRooms_controller::timer(int slot) {

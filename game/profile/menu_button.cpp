@@ -71,6 +71,12 @@ void Menu_facebook::pressed() {
   if (page.empty() || !openAddress(page)) logLine("profile", "the social page could not be opened");
 }
 
+void Menu_history::create() { usePicture(game().canvas().findSprite("Spr_button_history")); }
+
+std::string Menu_history::label() const { return Trans("history_title"); }
+
+void Menu_history::pressed() { game().gotoScreen(screens::kHistory); }
+
 void Menu_profile::create() {
   usePicture(Profile_avatarPicture(game().canvas(), Profile_avatar(game())));
   nickname_ = Profile_shownNickname(Profile_nickname(game()));

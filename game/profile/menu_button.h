@@ -46,6 +46,16 @@ class Menu_facebook : public Menu_button {
   std::string label() const override;
 };
 
+// Opens the match history.
+class Menu_history : public Menu_button {
+ public:
+  void create() override;
+
+ protected:
+  void pressed() override;
+  std::string label() const override;
+};
+
 // Opens the profile screen; it shows the player's avatar and nickname.
 class Menu_profile : public Menu_button {
  public:

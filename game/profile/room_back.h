@@ -23,7 +23,8 @@ class RoomBack : public Back_action {
 
  protected:
   virtual bool pressedNow() const;
-  void goBack();
+  // Goes to `room_` with the click sound; kinds that must tell someone they leave add to it.
+  virtual void goBack();
 };
 
 // On the GUI layer, at half size: it slides in from x = -100 to x = 0.

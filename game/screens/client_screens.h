@@ -18,9 +18,13 @@ void addFirstRunScreens(Game& game);
 void addOnlineScreen(Game& game);
 // "Profile": the profile section with a way back to the main menu.
 void addProfileScreen(Game& game);
+// "History": the finished matches, each opening its review.
+void addHistoryScreen(Game& game);
 void addChooseRulesScreen(Game& game);
 void addStageListScreen(Game& game);
 void addVsCpuGameScreen(Game& game);
+// "Online_game": the table of an online game.
+void addOnlineGameScreen(Game& game);
 
 // The menu screens' backdrop: the whole room in view, the felt behind it and the back keys.
 void Screen_menuBackdrop(Game& game);

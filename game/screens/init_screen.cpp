@@ -34,11 +34,13 @@ void addClientScreens(Game& game) {
   addMainMenuScreen(game);
   addOnlineScreen(game);
   addProfileScreen(game);
+  addHistoryScreen(game);
   addChooseRulesScreen(game);
   addStageListScreen(game);
   addVsCpuGameScreen(game);
   addPlainRoomScreens(game);
   addOnlineMatchmakingScreen(game);
+  addOnlineGameScreen(game);
 }
 
 }  // namespace qv::game

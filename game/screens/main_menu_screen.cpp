@@ -3,6 +3,7 @@
 
 #include "engine/core/game.h"
 #include "game/i18n/translator.h"
+#include "game/online/online_game_return.h"
 #include "game/profile/menu_button.h"
 #include "game/profile/menu_online.h"
 #include "game/screens/client_screens.h"
@@ -20,13 +21,13 @@ namespace qv::game {
 namespace {
 
 // From the top: the title, the two ways to play, the ladders against the CPU, and a row with the
-// profile, the credits and the social page. Language and sound sit in the top corners.
+// profile, the match history, the credits and the social page. Language and sound sit in the top corners.
 constexpr double kTitleY = 210;
 constexpr double kVsCpuY = 530;
 constexpr double kOnlineY = 720;
 constexpr double kLaddersY = 935;
 constexpr double kBottomRowY = 1145;
-constexpr double kBottomRowStep = 220;
+constexpr double kBottomRowStep = 165;
 // The sound switch keeps to the top-right corner of the visible area, as the language button
 // keeps to the top-left one, whatever the window's shape.
 constexpr double kSoundInset = 45;
@@ -113,11 +114,13 @@ void build(Game& game) {
   game.create<Menu_vsCPU>(cx, kVsCpuY);
   game.create<Menu_online>(cx, kOnlineY);
   game.create<MainMenu_ladders>(cx, kLaddersY);
-  game.create<Menu_profile>(cx - kBottomRowStep, kBottomRowY);
-  game.create<Menu_credits>(cx, kBottomRowY);
-  game.create<Menu_facebook>(cx + kBottomRowStep, kBottomRowY);
+  game.create<Menu_profile>(cx - 1.5 * kBottomRowStep, kBottomRowY);
+  game.create<Menu_history>(cx - 0.5 * kBottomRowStep, kBottomRowY);
+  game.create<Menu_credits>(cx + 0.5 * kBottomRowStep, kBottomRowY);
+  game.create<Menu_facebook>(cx + 1.5 * kBottomRowStep, kBottomRowY);
   game.create<MainMenu_language>(0, 0);
   game.create<MainMenu_sound>(0, 0);
+  game.create<OnlineGame_return>(0, 0);
 }
 
 }  // namespace

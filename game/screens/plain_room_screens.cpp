@@ -1,11 +1,12 @@
 // The plain room screens: the rooms menu (list, search, create), the lobby on the room
-// controller's own reactions, and the screen a started room leads to.
+// controller's own reactions, and the plain game a started room leads to.
 
 #include "engine/core/game.h"
 #include "game/online/online_rooms_chat.h"
 #include "game/online/online_rooms_controller.h"
 #include "game/online/online_rooms_controls.h"
 #include "game/online/online_rooms_create.h"
+#include "game/online/online_rooms_game_plain.h"
 #include "game/online/online_rooms_intent.h"
 #include "game/online/online_rooms_my_color.h"
 #include "game/online/online_rooms_search.h"
@@ -40,40 +41,11 @@ void buildLobby(Game& g) {
   g.create<OnlineRooms_exit>(600, 100);
 }
 
-// Where a started room leads until the online game comes: the room and its game address, and
-// the way back to the rooms menu.
-class OnlineRooms_game_started : public qv::Entity {
- public:
-  void create() override {
-    roomID_ = OnlineRooms_intentRoomID(game());
-    gameUrl_ = OnlineRooms_intentGameUrl(game());
-  }
-  void draw(Canvas& canvas) override {
-    canvas.drawText(360, 400, "Game started", bigText(canvas));
-    canvas.drawText(360, 470, "Room ID: " + roomID_, normalText(canvas));
-    canvas.drawText(360, 510, gameUrl_, normalText(canvas));
-  }
-
- private:
-  std::string roomID_;
-  std::string gameUrl_;
-};
-
-class OnlineRooms_game_leave : public OnlineRooms_button_request {
- public:
-  void create() override {
-    OnlineRooms_button_request::create();
-    text = "Exit";
-  }
-
- protected:
-  void onPress() override { game().gotoScreen(room_screens::kMenu); }
-};
-
 void buildGame(Game& g) {
   Screen_menuBackdrop(g);
-  g.create<OnlineRooms_game_started>(0, 0);
-  g.create<OnlineRooms_game_leave>(360, 700);
+  g.create<OnlineRooms_game_numbers>(0, 0);
+  OnlineRooms_placeControl<OnlineRooms_game_move>(g, 280, 640);
+  OnlineRooms_placeControl<OnlineRooms_game_exit>(g, 520, 80);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class MatchPlayer {
           if (rounds >= kMaxRounds) {
             ++totals_.unfinished;
             totals_.rounds += rounds;
+            if (observer_) observer_->matchEnded(state, -1);
             return;
           }
           state.seats[score.winner].points += score.gain;
@@ -68,15 +69,18 @@ class MatchPlayer {
 
  private:
   void move(MatchState& state, RandomSource& random) {
+    ++totals_.moves;
+    if (!checkDocuments_) {
+      const CpuPlay play = Dominoes_player_cpu_play(state, random);
+      totals_.draws += play.drawn;
+      totals_.passes += play.isPass() ? 1 : 0;
+      return;
+    }
+    // The game's own path: the turn, its draws, the document of the move, then the move.
     const CpuTurn turn = Dominoes_player_cpu_turn(state, random);
     Dominoes_player_cpu_draw(state, turn);
     totals_.draws += turn.drawn.size();
-    ++totals_.moves;
     totals_.passes += turn.move.isPass() ? 1 : 0;
-    if (!checkDocuments_) {
-      Dominoes_applyMove(state, turn.move);
-      return;
-    }
     auto next = Dominoes_Move(state, turn.move);
     Dominoes_applyMove(state, turn.move);
     if (!next) {
@@ -93,6 +97,7 @@ class MatchPlayer {
       ++totals_.invalid_documents;
       return;
     }
+    if (observer_) observer_->received(document, got.value());
     MatchState expected = state;
     const EndCheck end = Dominoes_settle(expected);
     if (!got->state.sameGame(expected) || !(got->end == end)) ++totals_.invalid_documents;
@@ -101,6 +106,7 @@ class MatchPlayer {
 
   void finish(const MatchState& state, int winner, long long rounds) {
     totals_.rounds += rounds;
+    if (observer_) observer_->matchEnded(state, winner);
     if (!state.isSeat(winner)) return;
     ++totals_.wins_by_seat[winner];
     totals_.winnerPoints += state.seats[winner].points;

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/rules/match_state.h"
+#include "game/rules/move_path.h"
 #include "game/rules/random.h"
 
 namespace qv::sim {
@@ -42,6 +45,10 @@ class PositionObserver {
  public:
   virtual ~PositionObserver() = default;
   virtual void position(const rules::MatchState& played, const rules::MatchState& received) = 0;
+  // With documents checked: every document built, as it was read back.
+  virtual void received(const nlohmann::json& /*document*/, const rules::Received& /*got*/) {}
+  // A match is over; `winner` is -1 when it was stopped unfinished.
+  virtual void matchEnded(const rules::MatchState& /*state*/, int /*winner*/) {}
 };
 
 // Ids of the self-play seats: the local seat, then "CPU_1" to "CPU_3", as in a match against the CPU.

@@ -4,19 +4,23 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
+#include "game/history/match_history.h"
+#include "game/sim/match_recorder.h"
 #include "game/sim/self_play.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quorvel-sim --rules 0|1|2 --players 2|3|4 --matches N --seed S [--check-documents]\n"
+    "usage: quorvel-sim --rules 0|1|2 --players 2|3|4 --matches N --seed S [--check-documents] [--record FILE]\n"
     "  Plays N matches with every seat played by the CPU and prints the totals as JSON.\n"
     "  --rules 0 Draw, 1 Block, 2 All Fives; the same seed gives the same totals on every run.\n"
     "  --check-documents  also builds and reads back every game document and counts invalid ones.\n"
+    "  --record FILE      also writes the matches (at most 200) to FILE, to be watched with quorvel --replay FILE.\n"
     "  --data-dir DIR     accepted like every Quorvel program; the simulator keeps no files.\n";
 
 template <class T>
@@ -29,6 +33,7 @@ std::optional<T> number(std::string_view text, T low, T high) {
 
 struct Arguments {
   qv::sim::SelfPlayOptions options;
+  std::string record;
   bool help = false;
   bool version = false;
 };
@@ -72,6 +77,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
       const auto s = number<std::uint64_t>(value, 0, UINT64_MAX);
       ok = haveSeed = s.has_value();
       if (s) args.options.seed = *s;
+    } else if (flag == "--record") {
+      ok = !value.empty();
+      args.record = std::string(value);
+      args.options.checkDocuments = true;
     } else if (flag != "--data-dir") {
       std::fprintf(stderr, "quorvel-sim: unknown option %s\n", argv[i - 1]);
       return std::nullopt;
@@ -85,7 +94,31 @@ std::optional<Arguments> parse(int argc, char** argv) {
     std::fprintf(stderr, "quorvel-sim: --rules, --players, --matches and --seed are all needed\n");
     return std::nullopt;
   }
+  if (!args.record.empty() && args.options.matches > static_cast<long long>(qv::history::kHistoryKept)) {
+    std::fprintf(stderr, "quorvel-sim: --record keeps at most %zu matches\n", qv::history::kHistoryKept);
+    return std::nullopt;
+  }
   return args;
+}
+
+// One match as a match file; several as a list, newest first, in the history's form.
+bool writeRecord(const std::string& path, const std::vector<qv::history::MatchRecord>& matches) {
+  nlohmann::json out;
+  if (matches.size() == 1) {
+    out = qv::history::MatchRecord_toJson(matches.front());
+  } else {
+    qv::history::MatchHistory list;
+    for (const auto& match : matches) qv::history::MatchHistory_add(list, match);
+    out = qv::history::MatchHistory_toJson(list);
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << out.dump(1) << "\n";
+  file.close();
+  return static_cast<bool>(file);
+}
+
+std::int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -105,7 +138,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   const auto start = std::chrono::steady_clock::now();
-  const qv::sim::SelfPlayTotals totals = qv::sim::SelfPlay_run(args->options);
+  qv::sim::MatchRecorder recorder(nowMs());
+  const qv::sim::SelfPlayTotals totals =
+      qv::sim::SelfPlay_run(args->options, args->record.empty() ? nullptr : &recorder);
+  if (!args->record.empty() && !writeRecord(args->record, recorder.matches())) {
+    std::fprintf(stderr, "quorvel-sim: could not write %s\n", args->record.c_str());
+    return 1;
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   nlohmann::ordered_json out;

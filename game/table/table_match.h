@@ -29,6 +29,8 @@ class TableMatch {
   virtual bool tableDraw(rules::Tile tile) = 0;
   // The part of the GUI layer the chain is shown in: below the seats, above the hand strip.
   virtual qv::Rect tableArea() const = 0;
+  // The GUI y just below the seat pictures.
+  virtual double tableSeatsBottom() const = 0;
 };
 
 // The match of the current screen, none when there is none. Valid for the call that asked: an

@@ -13,6 +13,7 @@ inline constexpr const char* kFirstTimeOpen = "FirstTimeOpen";
 inline constexpr const char* kOnline = "Online";
 inline constexpr const char* kOnlineMatchmaking = "Online_matchmaking";
 inline constexpr const char* kProfile = "Profile";
+inline constexpr const char* kHistory = "History";
 
 // The design size of the four screens: portrait, phone proportions, for a GUI about 720 wide.
 inline constexpr int kDesignWidth = 720;

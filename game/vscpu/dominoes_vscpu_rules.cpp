@@ -39,7 +39,7 @@ void Dominoes_vsCPU_rules::step() {
   pulse_ = Tweetline_nullnulljumpjump(tween, kPulseSpeed, "", 0.5, kPulseTop);
   const Input::Pointer& p = game().input().pointer();
   if (!p.pressed || Popup_isOn() || !containsPoint(p.roomX, p.roomY)) return;
-  game().create<Dominoes_Online_Matchmaking_waiting_popup>(0, 0);
+  game().create<Dominoes_Online_Matchmaking_waiting_popup>(0, 0)->rules = rules;
   Sound_Adapter_play(kSoundClick, kClickPriority, false);
   vsCPU_globals().vsCPU_rules = rules;
   intent_withRules(rules);
