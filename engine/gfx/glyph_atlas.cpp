@@ -3,7 +3,11 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "engine/gfx/picture_shrink.h"
 
 namespace qv {
 
@@ -17,10 +21,32 @@ int pageSizeFor(int lineHeight) {
   return size;
 }
 
+// The white glyph (ARGB8888) averaged down to 1/shrink of its size, in the same format.
+std::vector<Uint32> shrunkGlyph(const SDL_Surface& glyph, int shrink, int& width, int& height) {
+  width = std::max(1, (glyph.w + shrink - 1) / shrink);
+  height = std::max(1, (glyph.h + shrink - 1) / shrink);
+  // Padded with transparent pixels to a whole number of target pixels, so none is cut off.
+  Image full(width * shrink, height * shrink, {255, 255, 255, 0});
+  for (int y = 0; y < glyph.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyph.pixels) + y * glyph.pitch);
+    for (int x = 0; x < glyph.w; ++x) full.set(x, y, {255, 255, 255, static_cast<std::uint8_t>(row[x] >> 24)});
+  }
+  const Image small = shrinkPicture(full, width, height);
+  std::vector<Uint32> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      out[static_cast<std::size_t>(y) * width + x] = (Uint32{small.at(x, y).a} << 24) | 0x00FFFFFFu;
+  return out;
+}
+
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const TtfFace& face)
-    : renderer_(renderer), face_(face), pageSize_(pageSizeFor(static_cast<int>(face.lineHeight()))) {}
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const TtfFace& face, int shrink)
+    : renderer_(renderer),
+      face_(face),
+      shrink_(std::max(1, shrink)),
+      pageSize_(pageSizeFor(static_cast<int>(face.lineHeight()) / std::max(1, shrink))) {}
+
 
 const GlyphPicture& GlyphAtlas::glyph(char32_t c) {
   const auto found = glyphs_.find(c);
@@ -73,10 +99,15 @@ GlyphPicture GlyphAtlas::rasterise(char32_t c) {
   }
   SurfacePtr rendered(TTF_RenderGlyph32_Blended(font, c, SDL_Color{255, 255, 255, 255}));
   if (rendered) rendered.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!rendered) return {};
+  int width = rendered->w, height = rendered->h;
+  std::vector<Uint32> shrunk;
+  if (shrink_ > 1) shrunk = shrunkGlyph(*rendered, shrink_, width, height);
   Page* page = nullptr;
   SDL_Rect where{};
-  if (!rendered || !place(rendered->w, rendered->h, page, where)) return {};
-  SDL_UpdateTexture(page->texture.get(), &where, rendered->pixels, rendered->pitch);
+  if (!place(width, height, page, where)) return {};
+  if (shrink_ > 1) SDL_UpdateTexture(page->texture.get(), &where, shrunk.data(), width * 4);
+  else SDL_UpdateTexture(page->texture.get(), &where, rendered->pixels, rendered->pitch);
   const float size = static_cast<float>(pageSize_);
   GlyphPicture g;
   g.texture = page->texture.get();
@@ -85,8 +116,9 @@ GlyphPicture GlyphAtlas::rasterise(char32_t c) {
   // at its top when it rises above the ascent.
   g.offsetX = std::min(minx, 0);
   g.offsetY = std::min(face_.ascent() - maxy, 0);
-  g.width = where.w;
-  g.height = where.h;
+  // In full-size pixels: the shrunk picture stands for its padded full-size area.
+  g.width = width * shrink_;
+  g.height = height * shrink_;
   return g;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/gfx/image.h"
 #include "engine/gfx/sdl_handles.h"
 #include "engine/gfx/shapes.h"
 #include "engine/gfx/ttf_face.h"
@@ -23,10 +24,15 @@ struct GlyphPicture {
 };
 
 // The glyphs of one TTF font, rasterised in white on first use and packed into shelf-filled
-// atlas pages, so text drawn every frame rasterises nothing after its first frame.
+// atlas pages, so text drawn every frame rasterises nothing after its first frame. An atlas made
+// with a shrink of 2 or 4 keeps each glyph averaged down to that fraction of its size: text shown
+// that much smaller would lose its thin strokes ("i", "l") to the renderer's sampling, which
+// reads only a few of the pixels each screen pixel covers. Its glyphs keep their full-size
+// placement, so text lays out the same at every shrink.
 class GlyphAtlas {
  public:
-  GlyphAtlas(SDL_Renderer* renderer, const TtfFace& face);
+  static constexpr int kShrinks = 3;  // 1, 2 and 4
+  GlyphAtlas(SDL_Renderer* renderer, const TtfFace& face, int shrink = 1);
   const GlyphPicture& glyph(char32_t c);
 
  private:
@@ -43,6 +49,7 @@ class GlyphAtlas {
 
   SDL_Renderer* renderer_;
   const TtfFace& face_;
+  int shrink_;
   int pageSize_;
   std::vector<Page> pages_;
   std::unordered_map<char32_t, GlyphPicture> glyphs_;

@@ -333,7 +333,8 @@ void SdlCanvas::onSpriteDeleted(SpriteId id) {
 
 void SdlCanvas::onFontDeleted(FontId id) {
   flushShapes();
-  if (static_cast<std::size_t>(id) < atlases_.size()) atlases_[id].reset();
+  if (static_cast<std::size_t>(id) < atlases_.size())
+    for (auto& atlas : atlases_[id]) atlas.reset();
 }
 
 SDL_Texture* SdlCanvas::spriteTexture(SpriteId id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,7 +166,7 @@ class SdlCanvas final : public CanvasBase {
   void flushShapes();
   void drawVertices(std::span<const Vertex> vertices, SpriteId texture, int frame,
                     void (*add)(GeometryBatch&, std::span<const Vertex>, const UvRect&));
-  GlyphPicture glyphPicture(FontId id, const FontSlot& font, char32_t c);
+  GlyphPicture glyphPicture(FontId id, const FontSlot& font, char32_t c, int shrinkLevel);
 
   // Text drawn the same way (all but place and colour) in consecutive frames is drawn once, in
   // white, into a picture of its size on screen, and copied from then on (software renderer).
@@ -202,7 +203,8 @@ class SdlCanvas final : public CanvasBase {
   std::optional<Colour> pendingClear_;
   std::vector<SpriteTexture> spriteTextures_;  // by sprite id
   std::vector<TexturePtr> targetTextures_;  // by target id
-  std::vector<std::unique_ptr<GlyphAtlas>> atlases_;  // by font id, TTF fonts only
+  // By font id (TTF fonts only), then by shrink level (full size, half, quarter).
+  std::vector<std::array<std::unique_ptr<GlyphAtlas>, GlyphAtlas::kShrinks>> atlases_;
   GeometryBatch batch_;
   std::unordered_map<TextKey, TextPicture, TextKeyHash> textPictures_;
   std::uint64_t frames_ = 0;

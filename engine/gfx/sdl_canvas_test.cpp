@@ -455,6 +455,34 @@ TEST_F(HeadlessCanvas, ProportionalGlyphsDrawTheirInkSideBySide) {
   EXPECT_TRUE(near(frame.at(19, 15), kBackground));
 }
 
+// Text shown far smaller than its font keeps the ink of its thin strokes: the sum of what it
+// adds to the background follows the area it covers, instead of falling away where sampling
+// steps over one-pixel stems.
+TEST_F(HeadlessCanvas, SmallTextKeepsTheInkOfItsThinStrokes) {
+  TextStyle style;
+  style.font = canvas_->addTtfFont("sans", kSans, 48);
+  ASSERT_NE(style.font, kNoFont);
+  const auto inkOf = [](const Image& frame) {
+    double ink = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) ink += frame.at(x, y).g;  // the background has no green
+    return ink;
+  };
+  const std::string text = "illi lil";
+  canvas_->drawText(10, 10, text, style);
+  const double full = inkOf(finish());
+  ASSERT_GT(full, 0);
+  for (const double scale : {0.45, 0.3, 0.2, 0.15}) {
+    SCOPED_TRACE(scale);
+    canvas_->beginFrame(kBackground);
+    style.xscale = style.yscale = scale;
+    canvas_->drawText(10.3, 200.6, text, style);
+    const double ratio = inkOf(finish()) / (full * scale * scale);
+    EXPECT_GT(ratio, 0.75);
+    EXPECT_LT(ratio, 1.3);
+  }
+}
+
 // --- pictures made at run time ---
 
 std::vector<std::uint8_t> pngBytes(const Image& image) {

@@ -8,11 +8,24 @@
 
 namespace qv {
 
-GlyphPicture SdlCanvas::glyphPicture(FontId id, const FontSlot& font, char32_t c) {
+namespace {
+
+// Which shrunk glyphs to draw text with at this many screen pixels per glyph pixel: the renderer's
+// sampling keeps the strokes of a picture shown at half its size or more.
+int shrinkLevelFor(double pixelsPerGlyphPixel) {
+  if (pixelsPerGlyphPixel <= 0.25) return 2;
+  if (pixelsPerGlyphPixel <= 0.5) return 1;
+  return 0;
+}
+
+}  // namespace
+
+GlyphPicture SdlCanvas::glyphPicture(FontId id, const FontSlot& font, char32_t c, int shrinkLevel) {
   if (font.ttf) {
     if (atlases_.size() <= static_cast<std::size_t>(id)) atlases_.resize(id + 1);
-    if (!atlases_[id]) atlases_[id] = std::make_unique<GlyphAtlas>(renderer_.get(), *font.ttf);
-    return atlases_[id]->glyph(c);
+    std::unique_ptr<GlyphAtlas>& atlas = atlases_[id][static_cast<std::size_t>(shrinkLevel)];
+    if (!atlas) atlas = std::make_unique<GlyphAtlas>(renderer_.get(), *font.ttf, 1 << shrinkLevel);
+    return atlas->glyph(c);
   }
   const SpriteSlot* strip = liveSprite(font.strip);
   const SpriteGlyph* glyph = font.glyphStrip->glyph(c);
@@ -32,6 +45,9 @@ void SdlCanvas::forEachGlyphQuad(std::string_view text, const TextStyle& style, 
   TextLayout& lines = layout();
   lines.build(text, face, style.wrapWidth);
   const double spacing = lineSpacing(style, face);
+  const PixelMapping onScreen = mapping();
+  const int shrinkLevel = shrinkLevelFor(std::min(std::abs(style.xscale * onScreen.scaleX),
+                                                  std::abs(style.yscale * onScreen.scaleY)));
   const double blockHeight = static_cast<double>(lines.lines().size()) * spacing;
   double lineTop = style.valign == VAlign::Top      ? 0
                    : style.valign == VAlign::Middle ? -blockHeight / 2
@@ -41,7 +57,7 @@ void SdlCanvas::forEachGlyphQuad(std::string_view text, const TextStyle& style, 
                         : style.halign == HAlign::Center ? -line.width / 2
                                                          : -line.width;
     forEachGlyph(text, line.begin, line.end, face, [&](char32_t c, double pen) {
-      const GlyphPicture glyph = glyphPicture(style.font, font, c);
+      const GlyphPicture glyph = glyphPicture(style.font, font, c, shrinkLevel);
       if (glyph.texture == nullptr) return;
       const double gx = left + pen + glyph.offsetX, gy = lineTop + glyph.offsetY;
       add(glyph, PlacedQuad{0, 0, gx * style.xscale, gy * style.yscale, (gx + glyph.width) * style.xscale,
