@@ -12,6 +12,7 @@
 #include "game/match/popup_dominoes_winner.h"
 #include "game/profile/room_back.h"
 #include "game/rules/document.h"
+#include "game/rules/hand_end.h"
 #include "game/rules/json_text.h"
 #include "game/rules/moves.h"
 #include "game/rules/options.h"
@@ -311,6 +312,15 @@ qv::Ref<Dominoes_player> Dominoes_controller::seatOf(std::string_view uid) const
 }
 
 nlohmann::json Dominoes_controller::currentDocument() const { return rules::Dominoe_getGame(state); }
+
+bool Dominoes_controller::handInPlay() const {
+  return rules::Dominoes_endCheck(state).end == rules::HandEnd::NextTurn;
+}
+
+bool Dominoes_controller::showsDocument(const nlohmann::json& doc) const {
+  const auto got = rules::Dominoes_recv(state, doc);
+  return got && rules::Dominoe_getGame(got->state) == currentDocument();
+}
 
 void Dominoes_controller::step() {
   const Input& in = game().input();
