@@ -311,7 +311,21 @@ qv::Ref<Dominoes_player> Dominoes_controller::seatOf(std::string_view uid) const
   return found;
 }
 
-nlohmann::json Dominoes_controller::currentDocument() const { return rules::Dominoe_getGame(state); }
+namespace {
+
+// The match a state holds. The document it was first read from lends its keys to every later
+// one, among them the time and the last move of that one write: they tell when this client joined
+// the node, not where the match stands.
+nlohmann::json matchDocument(const rules::MatchState& match) {
+  nlohmann::json doc = rules::Dominoe_getGame(match);
+  doc.erase("timestamp");
+  if (auto inner = doc.find("data"); inner != doc.end() && inner->is_object()) inner->erase("lastMove");
+  return doc;
+}
+
+}  // namespace
+
+nlohmann::json Dominoes_controller::currentDocument() const { return matchDocument(state); }
 
 bool Dominoes_controller::handInPlay() const {
   return rules::Dominoes_endCheck(state).end == rules::HandEnd::NextTurn;
@@ -319,7 +333,7 @@ bool Dominoes_controller::handInPlay() const {
 
 bool Dominoes_controller::showsDocument(const nlohmann::json& doc) const {
   const auto got = rules::Dominoes_recv(state, doc);
-  return got && rules::Dominoe_getGame(got->state) == currentDocument();
+  return got && matchDocument(got->state) == currentDocument();
 }
 
 void Dominoes_controller::step() {
