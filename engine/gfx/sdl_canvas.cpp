@@ -16,9 +16,8 @@ void logSdlFailure(const char* what) { std::fprintf(stderr, "gfx: %s: %s\n", wha
 
 }  // namespace
 
-TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h) {
-  TexturePtr texture(
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h, Uint32 format) {
+  TexturePtr texture(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h));
   if (!texture) {
     logSdlFailure("cannot make a render target");
     return nullptr;
@@ -109,6 +108,12 @@ void SdlCanvas::startAtSize(int w, int h) {
 
 bool SdlCanvas::makeFrameTexture() {
   flushShapes();
+  // The software renderer draws on the window's own pixels, which hold the frame as well as a
+  // frame texture would: no copy of the whole frame to the window each frame.
+  if (window_ && software_) {
+    SDL_SetRenderTarget(renderer_.get(), destination());
+    return true;
+  }
   TexturePtr frame = makeTargetTexture(renderer_.get(), windowW_, windowH_);
   if (!frame) return false;
   SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
@@ -192,18 +197,40 @@ void SdlCanvas::beginFrame(Colour clear) {
   flushShapes();
   inFrame_ = true;
   SDL_SetRenderTarget(renderer_.get(), frame_.get());
-  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, 255);
+  pendingClear_ = clear;
+}
+
+Uint32 SdlCanvas::frameFormat() const {
+  if (frame_) return SDL_PIXELFORMAT_ARGB8888;
+  const Uint32 format = SDL_GetWindowPixelFormat(window_.get());
+  return format == SDL_PIXELFORMAT_UNKNOWN ? Uint32{SDL_PIXELFORMAT_ARGB8888} : format;
+}
+
+bool SdlCanvas::drawingOnFrame() const { return SDL_GetRenderTarget(renderer_.get()) == frame_.get(); }
+
+void SdlCanvas::settleClear() {
+  if (!pendingClear_ || !drawingOnFrame()) return;
+  SDL_SetRenderDrawColor(renderer_.get(), pendingClear_->r, pendingClear_->g, pendingClear_->b, 255);
   SDL_RenderClear(renderer_.get());
+  pendingClear_.reset();
+}
+
+void SdlCanvas::coverFrame(const SDL_Rect& to) {
+  if (!pendingClear_ || !drawingOnFrame()) return;
+  const SDL_Rect frame{0, 0, windowW_, windowH_};
+  SDL_Rect covered{};
+  if (SDL_IntersectRect(&to, &frame, &covered) && SDL_RectEquals(&covered, &frame)) pendingClear_.reset();
 }
 
 void SdlCanvas::endFrame() {
   resetTarget();
   flushShapes();
+  settleClear();
   forgetUnusedText();
   inFrame_ = false;
   if (window_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
-    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    if (frame_) SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_.get());
     SDL_SetRenderTarget(renderer_.get(), frame_.get());
   }
@@ -215,6 +242,7 @@ void SdlCanvas::endFrame() {
 
 bool SdlCanvas::readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch) {
   flushShapes();
+  settleClear();
   SDL_SetRenderTarget(renderer_.get(), source);
   const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, format, pixels, pitch) == 0;
   if (!read) logSdlFailure("cannot read pixels");
@@ -256,10 +284,11 @@ double SdlCanvas::pictureScale() const {
 
 namespace {
 
-bool allOpaque(const Image& image) {
-  const Colour* pixel = image.data();
-  const Colour* end = pixel + static_cast<std::size_t>(image.width()) * image.height();
-  return std::all_of(pixel, end, [](Colour c) { return c.a == 255; });
+std::vector<PixelRect> solidBoxes(const Image& strip, int frames) {
+  std::vector<PixelRect> boxes;
+  const int frameWidth = strip.width() / frames;
+  for (int f = 0; f < frames; ++f) boxes.push_back(solidBox(strip, f * frameWidth, frameWidth));
+  return boxes;
 }
 
 }  // namespace
@@ -269,6 +298,14 @@ SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<Colour*>(shrunk.data()), shrunk.width(), shrunk.height(), 32,
       shrunk.width() * static_cast<int>(sizeof(Colour)), SDL_PIXELFORMAT_RGBA32));
+  std::vector<PixelRect> solid = solidBoxes(shrunk, frames);
+  const int frameWidth = shrunk.width() / frames;
+  const bool opaque = std::all_of(solid.begin(), solid.end(), [&](const PixelRect& box) {
+    return box == PixelRect{0, 0, frameWidth, shrunk.height()};
+  });
+  // On the software renderer an opaque picture is kept in the frame's own format, so drawing
+  // it whole is a copy of memory.
+  if (surface && opaque && software_) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), frameFormat(), 0));
   TexturePtr texture(surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface.get())
                              : nullptr);
   if (!texture) {
@@ -277,7 +314,7 @@ SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return {std::move(texture), {}, scale, shrunk.width() / frames, shrunk.height(), allOpaque(shrunk), false};
+  return {std::move(texture), {}, scale, frameWidth, shrunk.height(), std::move(solid), false};
 }
 
 bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip, int frames) {
@@ -358,6 +395,7 @@ SDL_Texture* SdlCanvas::targetTexture(TargetId id) const {
 
 void SdlCanvas::clearTarget(Colour colour) {
   flushShapes();
+  settleClear();
   SDL_SetRenderDrawColor(renderer_.get(), colour.r, colour.g, colour.b, colour.a);
   SDL_RenderClear(renderer_.get());
 }

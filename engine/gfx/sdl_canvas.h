@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -11,16 +12,18 @@
 #include "engine/gfx/glyph_atlas.h"
 #include "engine/gfx/sdl_handles.h"
 #include "engine/gfx/shapes.h"
+#include "engine/gfx/solid_box.h"
 #include "engine/gfx/window_events.h"
 
 namespace qv {
 
 // A texture to draw into, blending and filtered; nullptr with a log line when none can be made.
-TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h);
+TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
 
 // The SDL backend. Every frame is drawn into a frame texture the size of the window: headless,
 // by the software renderer with no display at all; with a window, by its renderer, the frame
-// then copied to the window. So the last finished frame can always be read for a screenshot.
+// then copied to the window, except that the software renderer draws on the window's own
+// pixels. So the last finished frame can always be read for a screenshot.
 class SdlCanvas final : public CanvasBase {
  public:
   // nullptr with a log line when SDL cannot provide it.
@@ -93,7 +96,16 @@ class SdlCanvas final : public CanvasBase {
   // The frame (and the canvas's window size) becomes w x h; the window itself is left as it is.
   void takeSize(int w, int h);
   bool makeFrameTexture();
+  // The frame texture, or none where the renderer draws on the window itself.
   SDL_Texture* destination() const;
+  // The pixel format of what is drawn on when no render target is chosen: a copy in it is a
+  // plain copy of memory.
+  Uint32 frameFormat() const;
+  // The frame's clear waits for the first drawing on it, which may cover it all and so make
+  // the clear needless.
+  bool drawingOnFrame() const;
+  void settleClear();
+  void coverFrame(const SDL_Rect& to);
   PixelMapping mapping() const;
   bool readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch);
   bool writeScreenshot(const std::string& path);
@@ -105,6 +117,7 @@ class SdlCanvas final : public CanvasBase {
     TexturePtr texture;
     int width = 0;
     int height = 0;
+    PixelRect solid;  // see SpriteTexture::solid
     int askedWidth = 0;  // the size asked for last, kept once it is asked for twice running
     int askedHeight = 0;
   };
@@ -114,7 +127,9 @@ class SdlCanvas final : public CanvasBase {
     double scale = 1;
     int frameWidth = 0;   // in texture pixels
     int height = 0;
-    bool opaque = false;  // no pixel lets anything through
+    // By frame: a box of the frame no pixel of which lets anything through, copied without
+    // blending when the frame is drawn opaque.
+    std::vector<PixelRect> solid;
     bool asked = false;   // a deferred picture's pixels have been asked for
   };
   // Window pixels per layer unit, the larger of the two layers', in steps of 1/32, at most 1.
@@ -136,10 +151,12 @@ class SdlCanvas final : public CanvasBase {
   // On the software renderer a whole frame, unturned, is copied pixel for pixel, its place
   // rounded to whole pixels: straight from its texture when it lands within a pixel of the
   // texture's size, else from a copy made at the size it keeps being shown at. Opaque frames
-  // drawn opaque are copied without blending. False when the frame takes the general path.
+  // drawn opaque have their solid box copied without blending. False when the frame takes the
+  // general path.
   bool copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Color colour);
   ScaledFrame* scaledFrame(SpriteTexture& picture, const SDL_Rect& from, int frame, int w, int h);
-  void copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool opaque,
+  // `solid` is relative to `from`, which is copied unscaled.
+  void copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, const PixelRect& solid,
                   SDL_Color colour);
   // Shapes gather while they share a texture and a mapping and go out in one geometry call,
   // when the next shape differs or before anything else uses the renderer.
@@ -182,6 +199,7 @@ class SdlCanvas final : public CanvasBase {
   SurfacePtr surface_;  // the headless renderer's (unused) own surface
   RendererPtr renderer_;
   TexturePtr frame_;
+  std::optional<Colour> pendingClear_;
   std::vector<SpriteTexture> spriteTextures_;  // by sprite id
   std::vector<TexturePtr> targetTextures_;  // by target id
   std::vector<std::unique_ptr<GlyphAtlas>> atlases_;  // by font id, TTF fonts only

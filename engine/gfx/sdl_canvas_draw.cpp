@@ -43,6 +43,7 @@ GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture, const PixelMapping& n
 }
 
 void SdlCanvas::flushShapes() {
+  if (!batch_.empty()) settleClear();
   batch_.draw(renderer_.get(), batchTexture_);
   batchTexture_ = nullptr;
 }
@@ -67,16 +68,37 @@ void SdlCanvas::sharpenWhenEnlarged(SpriteId id, const SDL_FRect& box) {
     uploadDeferred(id, picture, 1);
 }
 
-void SdlCanvas::copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, bool opaque,
+void SdlCanvas::copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, const PixelRect& solid,
                            SDL_Color colour) {
   SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
   SDL_SetTextureAlphaMod(texture, colour.a);
-  // An opaque picture drawn opaque covers what is under it: nothing there need be read.
-  SDL_SetTextureBlendMode(texture, opaque && colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_.get(), texture, &from, &to);
+  // A frame that begins with a copy over all of it need not be cleared first.
+  if (colour.a == 255 && solid.x == 0 && solid.y == 0 && solid.w == from.w && solid.h == from.h) coverFrame(to);
+  settleClear();
+  if (colour.a == 255 && !solid.empty()) {
+    // Opaque pixels drawn opaque cover what is under them: nothing there need be read. Only
+    // the bands around the solid box are blended.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect inner{from.x + solid.x, from.y + solid.y, solid.w, solid.h};
+    const SDL_Rect innerTo{to.x + solid.x, to.y + solid.y, solid.w, solid.h};
+    SDL_RenderCopy(renderer_.get(), texture, &inner, &innerTo);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const int below = solid.y + solid.h, right = solid.x + solid.w;
+    const SDL_Rect bands[] = {{0, 0, from.w, solid.y},
+                              {0, below, from.w, from.h - below},
+                              {0, solid.y, solid.x, solid.h},
+                              {right, solid.y, from.w - right, solid.h}};
+    for (const SDL_Rect& band : bands) {
+      if (band.w <= 0 || band.h <= 0) continue;
+      const SDL_Rect part{from.x + band.x, from.y + band.y, band.w, band.h};
+      const SDL_Rect partTo{to.x + band.x, to.y + band.y, band.w, band.h};
+      SDL_RenderCopy(renderer_.get(), texture, &part, &partTo);
+    }
+  } else {
+    SDL_RenderCopy(renderer_.get(), texture, &from, &to);
+  }
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL_Rect& from, int frame, int w,
@@ -91,14 +113,17 @@ SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL
     scaled.askedHeight = h;
     return nullptr;
   }
-  TexturePtr texture = makeTargetTexture(renderer_.get(), w, h);
+  const PixelRect solid = picture.solid.size() > static_cast<std::size_t>(frame) ? picture.solid[frame] : PixelRect{};
+  // An opaque frame's copy is kept in the frame's own format, so drawing it is a copy of memory.
+  const bool opaque = solid == PixelRect{0, 0, from.w, from.h};
+  TexturePtr texture = makeTargetTexture(renderer_.get(), w, h, opaque ? frameFormat() : Uint32{SDL_PIXELFORMAT_ARGB8888});
   if (!texture) return nullptr;
   SDL_SetRenderTarget(renderer_.get(), texture.get());
   SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_.get(), picture.texture.get(), &from, nullptr);
   SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_.get(), destination());
-  scaled = {std::move(texture), w, h, w, h};
+  scaled = {std::move(texture), w, h, scaledSolidBox(solid, from.w, from.h, w, h), w, h};
   return &scaled;
 }
 
@@ -113,7 +138,7 @@ bool SdlCanvas::copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Co
   if (std::abs(box.w - picture.frameWidth) < 1 && std::abs(box.h - picture.height) < 1) {
     const SDL_Rect to{static_cast<int>(std::lround(box.x + (box.w - from.w) / 2)),
                       static_cast<int>(std::lround(box.y + (box.h - from.h) / 2)), from.w, from.h};
-    copyPixels(picture.texture.get(), from, to, picture.opaque, colour);
+    copyPixels(picture.texture.get(), from, to, picture.solid[shown], colour);
     return true;
   }
   const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
@@ -121,7 +146,7 @@ bool SdlCanvas::copyFrame(SpriteId id, int frame, const PlacedQuad& quad, SDL_Co
   ScaledFrame* scaled = scaledFrame(picture, from, shown, w, h);
   if (scaled == nullptr) return false;
   const SDL_Rect to{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), w, h};
-  copyPixels(scaled->texture.get(), {0, 0, w, h}, to, picture.opaque, colour);
+  copyPixels(scaled->texture.get(), {0, 0, w, h}, to, scaled->solid, colour);
   return true;
 }
 

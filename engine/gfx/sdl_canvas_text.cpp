@@ -87,7 +87,7 @@ bool SdlCanvas::copyText(double x, double y, std::string_view text, const TextSt
   const int anchorX = static_cast<int>(std::lround((x - onScreen.originX) * onScreen.scaleX));
   const int anchorY = static_cast<int>(std::lround((y - onScreen.originY) * onScreen.scaleY));
   const SDL_Rect to{anchorX + picture.box.x, anchorY + picture.box.y, picture.box.w, picture.box.h};
-  copyPixels(picture.texture.get(), {0, 0, picture.box.w, picture.box.h}, to, false,
+  copyPixels(picture.texture.get(), {0, 0, picture.box.w, picture.box.h}, to, {},
              sdlColour(style.colour, style.alpha));
   return true;
 }

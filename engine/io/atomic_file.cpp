@@ -34,45 +34,67 @@ void syncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
 }  // namespace
+
+AtomicFileWriter::AtomicFileWriter(fs::path path, FileSync sync) : path_(std::move(path)), sync_(sync) {
+  // A unique temporary name in the same folder, so the rename stays on one file system.
+  temp_ = (folderOf(path_) / ("." + path_.filename().string() + ".tmp-XXXXXX")).string();
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) {
+    std::fprintf(stderr, "quorvel: files: cannot create a temporary file in %s: %s\n",
+                 folderOf(path_).c_str(), std::strerror(errno));
+    temp_.clear();
+  }
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::fail(int error) {
+  std::fprintf(stderr, "quorvel: files: cannot write %s: %s\n", path_.c_str(), std::strerror(error));
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+  fd_ = -1;
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  if (!writeAll(fd_, bytes)) fail(errno);
+  return ok();
+}
+
+bool AtomicFileWriter::commit() {
+  if (fd_ < 0) return false;
+  if (sync_ == FileSync::Durable && ::fsync(fd_) != 0) {
+    fail(errno);
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    std::fprintf(stderr, "quorvel: files: cannot write %s: %s\n", path_.c_str(), std::strerror(error));
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  if (sync_ == FileSync::Durable) syncFolder(folderOf(path_));
+  return true;
+}
 
 bool writeFileAtomically(const fs::path& path, std::string_view content) {
   return writeFileAtomically(path, std::span<const std::string_view>(&content, 1), FileSync::Durable);
 }
 
 bool writeFileAtomically(const fs::path& path, std::span<const std::string_view> parts, FileSync sync) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  // A unique temporary name in the same folder, so the rename stays on one file system.
-  std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    std::fprintf(stderr, "quorvel: files: cannot create a temporary file in %s: %s\n",
-                 folder.c_str(), std::strerror(errno));
-    return false;
-  }
-  bool written = true;
-  for (std::size_t i = 0; written && i < parts.size(); ++i) written = writeAll(fd, parts[i]);
-  int error = errno;
-  if (written && sync == FileSync::Durable && ::fsync(fd) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && ::rename(temp.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    std::fprintf(stderr, "quorvel: files: cannot write %s: %s\n", path.c_str(),
-                 std::strerror(error));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (sync == FileSync::Durable) syncFolder(folder);
-  return true;
+  AtomicFileWriter file(path, sync);
+  for (std::string_view part : parts)
+    if (!file.write(part)) return false;
+  return file.commit();
 }
 
 }  // namespace qv

@@ -105,15 +105,25 @@ bool DataFolder::writeText(std::string_view name, std::string_view content) cons
 }
 
 bool DataFolder::writeParts(std::string_view name, std::span<const std::string_view> parts, Sync sync) const {
+  std::unique_ptr<AtomicFileWriter> file = startFile(name, sync);
+  if (!file) return false;
+  for (std::string_view part : parts)
+    if (!file->write(part)) return false;
+  return file->commit();
+}
+
+std::unique_ptr<AtomicFileWriter> DataFolder::startFile(std::string_view name, Sync sync) const {
   auto path = pathOf(name);
-  if (!path) return false;
+  if (!path) return nullptr;
   std::error_code ec;
   fs::create_directories(root_, ec);
   if (ec) {
     logFailure("cannot create", root_, ec.value());
-    return false;
+    return nullptr;
   }
-  return writeFileAtomically(*path, parts, sync);
+  auto file = std::make_unique<AtomicFileWriter>(*path, sync);
+  if (!file->ok()) return nullptr;
+  return file;
 }
 
 }  // namespace qv

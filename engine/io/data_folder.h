@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,9 @@ class DataFolder {
   // a cache may skip waiting for the disk (see FileSync).
   using Sync = FileSync;
   bool writeParts(std::string_view name, std::span<const std::string_view> parts, Sync sync) const;
+  // A file written a piece at a time and put in place by its commit(); nullptr (with a log
+  // line) when the name is not acceptable or no file can be started in the folder.
+  std::unique_ptr<AtomicFileWriter> startFile(std::string_view name, Sync sync) const;
 
  private:
   std::filesystem::path root_;

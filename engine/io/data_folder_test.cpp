@@ -102,6 +102,31 @@ TEST_F(DataFolderTest, PartsAreWrittenInOrderAsOneFileUnderEitherSync) {
   EXPECT_EQ(entries, 2) << "only kit.bin and the directory";
 }
 
+// A file made a piece at a time shows only once committed; one let go half-written leaves the
+// old file whole and nothing else behind.
+TEST_F(DataFolderTest, AFileWrittenPieceByPieceReplacesTheOldOnlyWhenCommitted) {
+  ASSERT_TRUE(folder.writeText("kit.bin", "old"));
+  {
+    std::unique_ptr<AtomicFileWriter> file = folder.startFile("kit.bin", DataFolder::Sync::CacheOnly);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->write("half "));
+    EXPECT_EQ(folder.readText("kit.bin"), "old");
+  }
+  EXPECT_EQ(folder.readText("kit.bin"), "old");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.root())) ++entries;
+  EXPECT_EQ(entries, 1) << "no temporary file is left behind";
+
+  std::unique_ptr<AtomicFileWriter> file = folder.startFile("kit.bin", DataFolder::Sync::Durable);
+  ASSERT_TRUE(file);
+  for (std::string_view piece : {"new ", "", "whole"}) ASSERT_TRUE(file->write(piece));
+  EXPECT_EQ(folder.readText("kit.bin"), "old");
+  ASSERT_TRUE(file->commit());
+  EXPECT_EQ(folder.readText("kit.bin"), "new whole");
+  EXPECT_FALSE(file->write("more")) << "a committed file takes nothing more";
+  EXPECT_EQ(folder.startFile("../escape.bin", DataFolder::Sync::CacheOnly), nullptr);
+}
+
 TEST(DataFolderRoot, FollowsXdgDataHomeThenHome) {
   std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
   std::string oldHome = getenv("HOME") ? getenv("HOME") : "";

@@ -1,10 +1,12 @@
 #include "game/art/art_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
 #include "engine/base/log.h"
 #include "engine/io/checked_record.h"
+#include "engine/io/atomic_file.h"
 #include "engine/io/data_folder.h"
 
 namespace qv::art {
@@ -150,35 +152,71 @@ std::string ArtCache_key(const FontFiles& files) {
          "; " + fileIdentity(files.emoji);
 }
 
-bool ArtCache_write(const DataFolder& folder, const ArtBundle& bundle, const std::string& key) {
-  const std::uint64_t stamp = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-  // The pixels file is the stamp, then every picture's pixels straight from the bundle.
-  std::vector<std::string_view> pixels{{reinterpret_cast<const char*>(&stamp), sizeof stamp}};
-  std::uint64_t offset = sizeof stamp;
-  std::vector<KeptPicture> pictures;
-  for (const Picture& p : bundle.pictures) {
-    const std::size_t bytes = pixelBytes(p.strip.width(), p.strip.height());
-    pictures.push_back({p.name, p.frames, p.originX, p.originY, p.strip.width(), p.strip.height(),
-                        scanInk(p.strip, p.frames), offset, pixelChecksum(p.strip)});
-    pixels.emplace_back(reinterpret_cast<const char*>(p.strip.data()), bytes);
-    offset += bytes;
+ArtCacheWriter::ArtCacheWriter(const DataFolder& folder, std::string key, std::size_t groups)
+    : folder_(folder),
+      key_(std::move(key)),
+      stamp_((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()),
+      offset_(sizeof stamp_),
+      pixels_(folder.startFile(kArtPixelsFile, DataFolder::Sync::CacheOnly)),
+      groups_(groups),
+      added_(groups, false) {
+  // The pixels file is the stamp, then every picture's pixels as its group comes.
+  if (pixels_) pixels_->write({reinterpret_cast<const char*>(&stamp_), sizeof stamp_});
+  if (!ok()) logLine("art", "the art kit cannot be kept in " + folder_.root().string() + "; the next start paints it again");
+}
+
+ArtCacheWriter::~ArtCacheWriter() = default;
+
+bool ArtCacheWriter::ok() const { return pixels_ && pixels_->ok(); }
+
+bool ArtCacheWriter::add(std::size_t group, const PictureList& pictures) {
+  if (!ok()) return false;
+  if (group >= groups_.size() || added_[group]) {
+    logLine("art", "the art kit's group " + std::to_string(group) + " is not one still to be kept; the kit is not kept");
+    pixels_.reset();
+    return false;
   }
-  CheckedRecordWriter index;
-  index.put(kMagic, sizeof kMagic);
-  index.putString(key);
-  index.putValue(stamp);
-  index.putValue(static_cast<std::uint32_t>(pictures.size()));
-  for (const KeptPicture& p : pictures) putPicture(index, p);
-  index.putValue(static_cast<std::uint32_t>(bundle.sounds.size()));
-  for (const SoundPcm& s : bundle.sounds) putSound(index, s);
-  const std::string indexBytes = index.finish();
+  added_[group] = true;
+  std::vector<KeptPicture>& kept = groups_[group];
+  for (const Picture& p : pictures) {
+    const std::size_t bytes = pixelBytes(p.strip.width(), p.strip.height());
+    kept.push_back({p.name, p.frames, p.originX, p.originY, p.strip.width(), p.strip.height(),
+                    scanInk(p.strip, p.frames), offset_, pixelChecksum(p.strip)});
+    if (!pixels_->write({reinterpret_cast<const char*>(p.strip.data()), bytes})) return false;
+    offset_ += bytes;
+  }
+  return true;
+}
+
+std::optional<KeptIndex> ArtCacheWriter::finish(std::vector<SoundPcm> sounds) {
+  const bool whole = std::find(added_.begin(), added_.end(), false) == added_.end();
+  if (!whole) logLine("art", "the art kit was not handed over whole; it is not kept");
+  KeptIndex index{stamp_, {}, std::move(sounds)};
+  for (std::vector<KeptPicture>& group : groups_)
+    for (KeptPicture& p : group) index.pictures.push_back(std::move(p));
+  groups_.clear();
+  CheckedRecordWriter out;
+  out.put(kMagic, sizeof kMagic);
+  out.putString(key_);
+  out.putValue(index.stamp);
+  out.putValue(static_cast<std::uint32_t>(index.pictures.size()));
+  for (const KeptPicture& p : index.pictures) putPicture(out, p);
+  out.putValue(static_cast<std::uint32_t>(index.sounds.size()));
+  for (const SoundPcm& s : index.sounds) putSound(out, s);
+  const std::string indexBytes = out.finish();
   const std::string_view indexPart = indexBytes;
-  using Sync = DataFolder::Sync;
-  if (folder.writeParts(kArtPixelsFile, pixels, Sync::CacheOnly) &&
-      folder.writeParts(kArtIndexFile, std::span<const std::string_view>(&indexPart, 1), Sync::CacheOnly))
-    return true;
-  logLine("art", "the art kit could not be kept in " + folder.root().string() + "; the next start paints it again");
-  return false;
+  if (whole && ok() && pixels_->commit() &&
+      folder_.writeParts(kArtIndexFile, std::span<const std::string_view>(&indexPart, 1), DataFolder::Sync::CacheOnly))
+    return index;
+  // A writer that could not start has said so already.
+  if (pixels_) logLine("art", "the art kit could not be kept in " + folder_.root().string() + "; the next start paints it again");
+  return std::nullopt;
+}
+
+bool ArtCache_write(const DataFolder& folder, const ArtBundle& bundle, const std::string& key) {
+  ArtCacheWriter writer(folder, key, 1);
+  writer.add(0, bundle.pictures);
+  return writer.finish(bundle.sounds).has_value();
 }
 
 std::optional<KeptIndex> ArtCache_readIndex(const DataFolder& folder, const std::string& key) {

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/gfx/ink.h"
+#include "engine/io/data_folder.h"
 #include "game/art/art_bundle.h"
-
-namespace qv {
-class DataFolder;
-}
 
 // The art kit kept in the data folder between starts, in two files: an index (every picture's
 // name, size, origin, inked columns, and where its pixels lie, plus the sounds), a checked
@@ -50,6 +48,36 @@ std::string ArtCache_key(const FontFiles& files);
 // Keeps the kit under this key: the pixels first, then the index that names them, each
 // replacing its file whole. False (with a log line) when the folder cannot be written.
 bool ArtCache_write(const DataFolder& folder, const ArtBundle& bundle, const std::string& key);
+
+// Keeps a kit handed over a group of pictures at a time, so only a group need be held: each
+// group's pixels go to the pixels file as they come, and finish() puts that file in place,
+// then the index naming every picture in the order of the group numbers. Until then the kit
+// kept before stays as it was.
+class ArtCacheWriter {
+ public:
+  // Starts the pixels file; ok() is false (with a log line) when it cannot be.
+  ArtCacheWriter(const DataFolder& folder, std::string key, std::size_t groups);
+  ~ArtCacheWriter();
+  ArtCacheWriter(const ArtCacheWriter&) = delete;
+  ArtCacheWriter& operator=(const ArtCacheWriter&) = delete;
+
+  // False once any write has failed (each failure logged where it happened).
+  bool ok() const;
+  // Writes the pixels of group `group`: each number below the count given at the start, once;
+  // a group refused ends the writing.
+  bool add(std::size_t group, const PictureList& pictures);
+  // The index as kept, or nullopt (with a log line) when the kit could not be kept whole.
+  std::optional<KeptIndex> finish(std::vector<SoundPcm> sounds);
+
+ private:
+  DataFolder folder_;
+  std::string key_;
+  std::uint64_t stamp_;
+  std::uint64_t offset_;
+  std::unique_ptr<AtomicFileWriter> pixels_;
+  std::vector<std::vector<KeptPicture>> groups_;
+  std::vector<bool> added_;
+};
 
 // The index when it is whole, has this key and its pixels file is there at its full size;
 // nullopt (with a log line saying why, except when nothing is kept) otherwise.

@@ -213,6 +213,63 @@ TEST_F(ArtCacheTest, OpenedForDrawingAFirstStartHandsOverTheKeptKit) {
   EXPECT_EQ(firstDifference(unkept, *painted), "");
 }
 
+// Groups are kept in the order of their numbers whatever order they are handed over in, each
+// picture's pixels where the index says they lie.
+TEST_F(ArtCacheTest, AKitWrittenGroupByGroupReadsBackAsOneWrittenWhole) {
+  const std::size_t groups = 4;
+  std::vector<PictureList> split(groups);
+  for (std::size_t i = 0; i < painted->pictures.size(); ++i)
+    split[i * groups / painted->pictures.size()].push_back(painted->pictures[i]);
+  const std::size_t orders[][groups] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<std::size_t>(order, order + groups)));
+    ArtCacheWriter writer(folder, ArtCache_key(kFonts), groups);
+    ASSERT_TRUE(writer.ok());
+    for (std::size_t group : order) ASSERT_TRUE(writer.add(group, split[group]));
+    std::optional<KeptIndex> index = writer.finish(painted->sounds);
+    ASSERT_TRUE(index);
+    StartArt written{std::make_shared<KeptArt>(folder, kFonts, ArtCache_key(kFonts), std::move(*index)), {}};
+    EXPECT_EQ(firstDifference(written, *painted), "") << "as the writer names it";
+    StartArt again = Art_open(folder, kFonts);
+    ASSERT_TRUE(again.kept);
+    EXPECT_EQ(firstDifference(again, *painted), "") << "as a later start reads it";
+  }
+}
+
+// A kit handed over with a group missing, twice or out of range is never taken for whole: the
+// kit kept before stays in place.
+TEST_F(ArtCacheTest, AKitNotHandedOverWholeLeavesTheKeptOneAsItWas) {
+  const ArtBundle small = smallKit();
+  ASSERT_TRUE(ArtCache_write(folder, small, ArtCache_key(kFonts)));
+  const PictureList one{painted->pictures[1]};
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> groups;
+  };
+  const Case cases[] = {{"a group missing", {0}}, {"a group twice", {0, 0, 1}}, {"a group out of range", {0, 2, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArtCacheWriter writer(folder, ArtCache_key(kFonts), 2);
+    for (std::size_t group : c.groups) writer.add(group, one);
+    EXPECT_FALSE(writer.finish(small.sounds));
+    StartArt art = Art_open(folder, kFonts);
+    ASSERT_TRUE(art.kept);
+    EXPECT_EQ(firstDifference(art, small), "");
+  }
+}
+
+// Painted straight into the folder, the kit reads back as painted whole, and a start opened for
+// drawing keeps it so without painting again.
+TEST_F(ArtCacheTest, AKitPaintedIntoTheFolderIsTheKitPaintedWhole) {
+  std::optional<KeptIndex> index = Art_paintIntoFolder(folder, kFonts, ArtCache_key(kFonts));
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->pictures.size(), painted->pictures.size());
+  StartArt art = Art_openForDrawing(folder, kFonts);
+  ASSERT_TRUE(art.kept);
+  EXPECT_EQ(art.kept->index().stamp, index->stamp) << "read back, not painted again";
+  EXPECT_EQ(firstDifference(art, *painted), "");
+}
+
 TEST_F(ArtCacheTest, TheKeyFollowsTheFontFiles) {
   const fs::path copy = scratch.path() / "Regular.ttf";
   fs::copy_file(kFonts.regular, copy);

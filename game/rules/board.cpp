@@ -26,6 +26,7 @@ Line Line::reversed() const {
 bool Line::append(const Line& tail) {
   if (size_ + tail.size_ > kCapacity) return false;
   for (int i = 0; i < tail.size_; ++i) pips_[size_++] = tail.pips_[i];
+  if (tail.size_ > 0) open_ = tail.open_;
   return true;
 }
 
@@ -67,10 +68,13 @@ Board openingBoard(Tile tile) {
   return b;
 }
 
-// The pip that placing `tile` on a line ending in `open` adds.
+// The pip that placing `tile` on a line ending in `open` adds: the other end, or the same pip for a
+// double (both ends alike); the smaller pip for a tile that does not show `open`.
+// Selected by arithmetic: the pips change every move, and a branch on them would be mispredicted.
 Pip appendedPip(Tile tile, Pip open) {
-  if (tile.isDouble()) return tile.lo();
-  return open == tile.lo() ? tile.hi() : tile.lo();
+  const unsigned lo = tile.lo();
+  const unsigned showsLo = open == lo ? ~0u : 0u;
+  return static_cast<Pip>(lo ^ ((lo ^ tile.hi()) & showsLo));
 }
 
 struct DoubleAt {
@@ -109,7 +113,8 @@ Board Dominoes_add(const Board& board, Tile tile, LineKey key) {
 }
 
 bool Board_reroot(Board& board) {
-  if (!board.placed || board.spinner) return false;
+  // A record without a double on it has nothing to re-root: most moves end here without a scan.
+  if (!board.placed || board.spinner || (board.tiles & kDoublesMask) == 0) return false;
   const auto found = firstDouble(board);
   // Only "L" and "R" exist without a spinner; a double elsewhere cannot be re-rooted.
   if (!found || (found->key != LineKey::L && found->key != LineKey::R)) return false;

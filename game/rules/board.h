@@ -39,7 +39,7 @@ class Line {
   bool holdsTile() const { return size_ > 1; }
   Pip operator[](int i) const { return pips_[i]; }
   // The open pip; 0 for a line with no pip, which no legal record has.
-  Pip back() const { return size_ > 0 ? pips_[size_ - 1] : Pip{0}; }
+  Pip back() const { return open_; }
   // The tile formed by pips i and i + 1.
   Tile tileAt(int i) const { return Tile::fromPips(pips_[i], pips_[i + 1]); }
   // The tile at the open end; only meaningful when the line holds a tile.
@@ -50,10 +50,12 @@ class Line {
   bool push_back(Pip p) {
     if (size_ >= kCapacity) return false;
     pips_[size_++] = p;
+    open_ = p;
     return true;
   }
   void pop_back() {
     if (size_ > 0) --size_;
+    open_ = size_ > 0 ? pips_[size_ - 1] : Pip{0};
   }
   Line reversed() const;
   // This line followed by `tail`; false (and no change) when it would not fit.
@@ -65,6 +67,9 @@ class Line {
  private:
   std::array<Pip, kCapacity> pips_{};
   std::uint8_t size_ = 0;
+  // The last pip, kept beside the others: every rule asks for it, and reading it through size_ makes
+  // each ask wait for two loads.
+  Pip open_ = 0;
 };
 
 struct Board {
@@ -131,9 +136,19 @@ inline PipList Dominoes_getEndpoints(const Board& board, bool spinner4) {
   }
   return out;
 }
+// The open pips as a mask, bit p for pip p: the mask of Dominoes_getEndpoints without its order.
+inline std::uint8_t Board_openPipMask(const Board& board, bool spinner4) {
+  if (board.empty()) return 0;
+  const int lines = board.spinner && spinner4 ? kLineCount : 2;
+  unsigned mask = 0;
+  for (int i = 0; i < lines; ++i) {
+    if (board.lines[i].size() > 0) mask |= 1u << board.lines[i].back();
+  }
+  return static_cast<std::uint8_t>(mask);
+}
 // The tiles that can be played on the board, one bit per tile: all of them on the empty board.
 inline std::uint32_t Board_playableTiles(const Board& board, bool spinner4) {
-  return board.empty() ? kFullSetMask : Tiles_showing(Dominoes_getEndpoints(board, spinner4).mask);
+  return board.empty() ? kFullSetMask : Tiles_showing(Board_openPipMask(board, spinner4));
 }
 // The open pip of every present line, "U" and "D" included whatever the rules.
 LinePips Dominoes_getEndpoints_inMap(const Board& board);

@@ -3,6 +3,7 @@
 
 #include "game/rules/match_state.h"
 #include "game/rules/moves.h"
+#include "game/rules/options.h"
 #include "game/rules/random.h"
 
 namespace qv::rules {
@@ -21,5 +22,18 @@ CpuTurn Dominoes_player_cpu_turn(const MatchState& state, RandomSource& random);
 
 // Puts the drawn tiles into the turn holder's hand and counts them in boneyardDraw.
 void Dominoes_player_cpu_draw(MatchState& state, const CpuTurn& turn);
+
+struct CpuPlay {
+  TilePick played;  // the tile and line played; no tile for a pass
+  int drawn = 0;    // tiles drawn from the boneyard before the move
+  int points = 0;   // what the move scored
+
+  bool isPass() const { return !played.found(); }
+};
+
+// The whole CPU turn on the state: Dominoes_player_cpu_turn, its draws and its move applied, with the
+// same random draws and the same result, but without listing the drawn tiles or testing the CPU's own
+// move again. A state without a turn holder is left as it is (the move is a pass of no seat).
+CpuPlay Dominoes_player_cpu_play(MatchState& state, RandomSource& random);
 
 }  // namespace qv::rules

@@ -21,28 +21,51 @@ void Dominoes_redeal(MatchState& state, RandomSource& random) {
 }
 
 namespace {
-int openingRank(Rules rules, Tile t) {
+
+constexpr int openingRank(Rules rules, Tile t) {
   if (rules == Rules::AllFives) {
     const int total = t.pipTotal();
     return (total % 5 == 0 ? total : 0) + (t.isDouble() ? 1 : 0);
   }
   return t.isDouble() ? t.lo() : -1;
 }
+
+// The tiles of each opening rank, highest rank first, so the opener is found on the masks of the hands.
+struct OpeningRanks {
+  static constexpr int kLowest = -1;
+  static constexpr int kCount = 13;  // ranks -1 .. 11
+  std::array<std::uint32_t, kCount> tilesFromHighest{};
+};
+
+constexpr OpeningRanks makeOpeningRanks(Rules rules) {
+  OpeningRanks ranks;
+  for (int i = 0; i < kTileCount; ++i) {
+    const Tile t = Tile::fromIndex(i);
+    ranks.tilesFromHighest[OpeningRanks::kCount - 1 - (openingRank(rules, t) - OpeningRanks::kLowest)] |= t.bit();
+  }
+  return ranks;
+}
+
+constexpr OpeningRanks kFivesRanks = makeOpeningRanks(Rules::AllFives);
+constexpr OpeningRanks kDoubleRanks = makeOpeningRanks(Rules::Draw);
+
 }  // namespace
 
+// The first tile of the highest rank held, in seat and hand order, lies with the first seat holding a
+// tile of that rank.
 int Dominoes_firstPlayerTurn(const MatchState& state) {
-  int bestSeat = state.validSeatCount() > 0 ? 0 : -1;
-  int bestRank = -2;
-  for (int i = 0; i < state.validSeatCount(); ++i) {
-    for (Tile t : state.seats[i].hand) {
-      const int rank = openingRank(state.rules, t);
-      if (rank > bestRank) {
-        bestRank = rank;
-        bestSeat = i;
-      }
+  const int seats = state.validSeatCount();
+  if (seats == 0) return -1;
+  const std::uint32_t held = MatchState_handsMask(state);
+  const OpeningRanks& ranks = state.rules == Rules::AllFives ? kFivesRanks : kDoubleRanks;
+  for (const std::uint32_t rank : ranks.tilesFromHighest) {
+    const std::uint32_t tiles = held & rank;
+    if (tiles == 0) continue;
+    for (int i = 0; i < seats; ++i) {
+      if ((state.seats[i].hand.mask() & tiles) != 0) return i;
     }
   }
-  return bestSeat;
+  return 0;
 }
 
 Result<MatchState> Dominoes_deal(Rules rules, std::span<const std::string> ids, RandomSource& random) {

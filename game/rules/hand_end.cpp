@@ -10,10 +10,16 @@ EndCheck Dominoes_endCheck(const MatchState& state) {
   if (fives) {
     if (const int winner = Dominoes_Fives_whoPlayerDone(state); winner >= 0) return {HandEnd::MatchWon, winner};
   }
-  if (const int done = Dominoes_whoPlayerDone(state); done >= 0) {
-    return {fives ? HandEnd::RoundEnded : HandEnd::MatchWon, done};
+  // One pass over the hands: the first one emptied, and every tile still held.
+  int done = -1;
+  std::uint32_t held = 0;
+  for (int i = state.validSeatCount() - 1; i >= 0; --i) {
+    const TileList& hand = state.seats[i].hand;
+    if (hand.empty()) done = i;
+    held |= hand.mask();
   }
-  if (Dominoes_isStuck(state)) return {HandEnd::Blocked, -1};
+  if (done >= 0) return {fives ? HandEnd::RoundEnded : HandEnd::MatchWon, done};
+  if (Dominoes_isStuck(state, held)) return {HandEnd::Blocked, -1};
   return {HandEnd::NextTurn, state.isSeat(state.playerTurn) ? state.playerTurn : -1};
 }
 

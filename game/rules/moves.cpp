@@ -45,26 +45,44 @@ int Dominoes_whoPlayerDone(const MatchState& state) {
   return -1;
 }
 
-bool Dominoes_isStuck(const MatchState& state) {
-  if (Dominoes_boneyardMask(state) != 0) return false;
-  return (MatchState_handsMask(state) & Board_playableTiles(state.match, state.spinner4)) == 0;
+bool Dominoes_isStuck(const MatchState& state) { return Dominoes_isStuck(state, MatchState_handsMask(state)); }
+
+bool Dominoes_isStuck(const MatchState& state, std::uint32_t hands) {
+  if (state.boneyard && (kFullSetMask & ~(hands | state.match.tiles)) != 0) return false;
+  return (hands & Board_playableTiles(state.match, state.spinner4)) == 0;
 }
 
-std::optional<std::string_view> Dominoes_moveRefusal(const MatchState& state, const Move& move) {
+namespace {
+
+// Why the move cannot be applied, nullptr when it can; a plain pointer so the play loop tests it in a
+// register.
+const char* refusalOf(const MatchState& state, const Move& move) {
   if (!state.isSeat(move.seat)) return "the move names no seat of the match";
   if (move.seat != state.playerTurn) return "it is not this player's turn";
-  if (move.isPass()) return std::nullopt;
+  if (move.isPass()) return nullptr;
   if (!state.seats[move.seat].hand.contains(*move.tile)) return "the tile is not in the player's hand";
   const Board& board = state.match;
-  if (board.empty()) return std::nullopt;
+  if (board.empty()) return nullptr;
   const bool side = move.key == LineKey::U || move.key == LineKey::D;
   if (!board.has(move.key) || (side && !state.spinner4)) return "that line takes no tiles";
   if (!move.tile->shows(board.line(move.key).back())) return "the tile does not show the open pip of that line";
-  return std::nullopt;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Dominoes_moveRefusal(const MatchState& state, const Move& move) {
+  const char* refusal = refusalOf(state, move);
+  if (refusal == nullptr) return std::nullopt;
+  return std::string_view{refusal};
 }
 
 AppliedMove Dominoes_applyMove(MatchState& state, const Move& move) {
-  if (Dominoes_moveRefusal(state, move)) return {};
+  if (refusalOf(state, move) != nullptr) return {};
+  return Dominoes_applyAllowedMove(state, move);
+}
+
+AppliedMove Dominoes_applyAllowedMove(MatchState& state, Move move) {
   Seat& seat = state.seats[move.seat];
   int points = 0;
   if (!move.isPass()) {

@@ -57,6 +57,8 @@ int Dominoes_getNextPlayerTurn(const MatchState& state);
 int Dominoes_whoPlayerDone(const MatchState& state);
 // True when the boneyard is empty and no tile of any hand can be played.
 bool Dominoes_isStuck(const MatchState& state);
+// The same for the tiles held in all hands (MatchState_handsMask), when the caller has them already.
+bool Dominoes_isStuck(const MatchState& state, std::uint32_t hands);
 
 // Why the move cannot be applied, or nothing when it can: the seat must hold the turn, the tile must
 // be in its hand and, on a non-empty board, show the open pip of a line that takes tiles.
@@ -71,6 +73,10 @@ struct AppliedMove {
 // first double not yet re-rooted, exactly as the next document carries it. A refused move changes
 // nothing.
 AppliedMove Dominoes_applyMove(MatchState& state, const Move& move);
+// The same for a move already known to be accepted, such as the CPU's own choice, without testing it
+// again. A move Dominoes_moveRefusal refuses must not be given. The move comes by value: it fits in a
+// register, and one written to memory field by field just before is slow to read back whole.
+AppliedMove Dominoes_applyAllowedMove(MatchState& state, Move move);
 
 // A tile drawn from the boneyard joins the seat's hand and is counted in boneyardDraw.
 bool Dominoes_draw(MatchState& state, int seat, Tile tile);

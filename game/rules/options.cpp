@@ -44,38 +44,42 @@ OptionList Dominoes_getPriorityList(const MatchState& state, const TileList& han
   return options;
 }
 
-// The list's best without listing: priorities depend on the tile alone, so the best option is the
-// highest playable double (one tile per priority), else the first playable tile; on its first line.
-std::optional<Option> Dominoes_bestPriorityOption(const MatchState& state, const TileList& hand) {
-  const Board& board = state.match;
-  const PipList open = Dominoes_getEndpoints(board, state.spinner4);
-  const std::uint32_t valid = hand.mask() & (board.empty() ? kFullSetMask : Tiles_showing(open.mask));
-  if (valid == 0) return std::nullopt;
-  std::optional<Tile> best;
-  if (const std::uint32_t doubles = valid & kDoublesMask; doubles != 0) {
+// Priorities depend on the tile alone, so the best option is the highest playable double (one tile per
+// priority), else the first playable tile of Dominoes_getValid; on the first line whose open pip it shows.
+TilePick Dominoes_priorityPick(const Board& board, bool spinner4, const TileList& hand) {
+  if (board.empty()) {
+    if (hand.empty()) return {};
+    const std::uint32_t doubles = hand.mask() & kDoublesMask;
+    return TilePick::of(doubles != 0 ? Tile::fromIndex(31 - std::countl_zero(doubles)) : hand[0], LineKey::L);
+  }
+  const int lines = board.spinner && spinner4 ? kLineCount : 2;
+  std::array<std::uint32_t, kLineCount> fits{};
+  std::uint32_t valid = 0;
+  for (int k = 0; k < lines; ++k) {
+    if (board.lines[k].size() == 0) continue;
+    fits[k] = hand.mask() & Tiles_showing(static_cast<std::uint8_t>(1u << board.lines[k].back()));
+    valid |= fits[k];
+  }
+  if (valid == 0) return {};
+  const std::uint32_t doubles = valid & kDoublesMask;
+  Tile best;
+  if (doubles != 0) {
     best = Tile::fromIndex(31 - std::countl_zero(doubles));
   } else {
-    // The first of Dominoes_getValid: the first hand tile showing the first open pip any tile shows.
-    std::uint32_t first = valid;  // the empty board: the whole hand
-    for (int i = 0; i < open.size(); ++i) {
-      if (const std::uint32_t fits = valid & Tiles_showing(static_cast<std::uint8_t>(1u << open[i])); fits != 0) {
-        first = fits;
-        break;
-      }
-    }
-    for (Tile t : hand) {
-      if ((first & t.bit()) != 0) {
-        best = t;
-        break;
-      }
-    }
+    // The tiles of the first open pip that any tile shows, in line order.
+    int k = 0;
+    while (fits[k] == 0) ++k;
+    best = hand.firstOf(fits[k]);
   }
-  if (board.empty()) return Option{*best, LineKey::L, 0, Dominoes_tilePriority(*best)};
-  for (int k = 0; k < qualifyingLines(state); ++k) {
-    const Line& line = board.lines[k];
-    if (line.size() > 0 && best->shows(line.back())) return Option{*best, kLineKeys[k], 0, Dominoes_tilePriority(*best)};
-  }
-  return std::nullopt;
+  int k = 0;
+  while ((fits[k] & best.bit()) == 0) ++k;
+  return TilePick::of(best, kLineKeys[k]);
+}
+
+std::optional<Option> Dominoes_bestPriorityOption(const MatchState& state, const TileList& hand) {
+  const TilePick pick = Dominoes_priorityPick(state.match, state.spinner4, hand);
+  if (!pick.found()) return std::nullopt;
+  return Option{pick.dominoe(), pick.key, 0, Dominoes_tilePriority(pick.dominoe())};
 }
 
 std::optional<Option> Dominoes_bestOption(const OptionList& options) {

@@ -56,7 +56,19 @@ OptionList Dominoes_getPriorityList(const MatchState& state, const TileList& han
 
 // The option of highest priority; the first listed of equal ones.
 std::optional<Option> Dominoes_bestOption(const OptionList& options);
-// The best of Dominoes_getPriorityList, found without building the list (what the CPU plays).
+// The tile and line of a chosen option, small enough to pass in a register; no tile for none.
+struct TilePick {
+  std::int8_t tile = -1;  // the tile's index
+  LineKey key = LineKey::L;
+
+  static TilePick of(Tile t, LineKey k) { return TilePick{static_cast<std::int8_t>(t.index()), k}; }
+  bool found() const { return tile >= 0; }
+  Tile dominoe() const { return Tile::fromIndex(tile); }
+};
+
+// The tile and line of the best of Dominoes_getPriorityList, found on the masks without listing.
+TilePick Dominoes_priorityPick(const Board& board, bool spinner4, const TileList& hand);
+// The same as an option (what the CPU plays).
 std::optional<Option> Dominoes_bestPriorityOption(const MatchState& state, const TileList& hand);
 
 // The tiles offered for the opening move: the tile of the single best option when its priority is

@@ -69,15 +69,18 @@ class MatchPlayer {
 
  private:
   void move(MatchState& state, RandomSource& random) {
+    ++totals_.moves;
+    if (!checkDocuments_) {
+      const CpuPlay play = Dominoes_player_cpu_play(state, random);
+      totals_.draws += play.drawn;
+      totals_.passes += play.isPass() ? 1 : 0;
+      return;
+    }
+    // The game's own path: the turn, its draws, the document of the move, then the move.
     const CpuTurn turn = Dominoes_player_cpu_turn(state, random);
     Dominoes_player_cpu_draw(state, turn);
     totals_.draws += turn.drawn.size();
-    ++totals_.moves;
     totals_.passes += turn.move.isPass() ? 1 : 0;
-    if (!checkDocuments_) {
-      Dominoes_applyMove(state, turn.move);
-      return;
-    }
     auto next = Dominoes_Move(state, turn.move);
     Dominoes_applyMove(state, turn.move);
     if (!next) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/rules/board_json.h"
+#include "game/rules/cpu.h"
 #include "game/rules/fives.h"
 #include "game/rules/options.h"
 
@@ -74,6 +76,47 @@ TEST(SelfPlay, QuickChoiceEqualsTheBestListedOption) {
     BestOfTheList observer;
     SelfPlay_run({r, 3, 200, 5, false}, &observer);
     EXPECT_GT(observer.positions, 1000);
+  }
+}
+
+// The CPU's whole turn in one call leaves the state, the move, the points and the random source as the
+// turn, its draws and the move applied one by one do, in every position.
+class WholeTurnEqualsItsSteps final : public PositionObserver {
+ public:
+  void position(const rules::MatchState&, const rules::MatchState& s) override {
+    rules::Xoshiro256 stepsRandom = random_;
+    rules::Xoshiro256 wholeRandom = random_;
+    rules::MatchState bySteps = s;
+    const rules::CpuTurn turn = rules::Dominoes_player_cpu_turn(bySteps, stepsRandom);
+    rules::Dominoes_player_cpu_draw(bySteps, turn);
+    const rules::AppliedMove applied = rules::Dominoes_applyMove(bySteps, turn.move);
+    rules::MatchState whole = s;
+    const rules::CpuPlay play = rules::Dominoes_player_cpu_play(whole, wholeRandom);
+    ASSERT_TRUE(whole.sameGame(bySteps)) << rules::Board_toText(s.match);
+    EXPECT_EQ(play.isPass(), turn.move.isPass());
+    if (!turn.move.isPass()) {
+      EXPECT_EQ(play.played.dominoe(), *turn.move.tile);
+      EXPECT_EQ(play.played.key, turn.move.key);
+    }
+    EXPECT_EQ(play.drawn, turn.drawn.size());
+    EXPECT_EQ(play.points, applied.points);
+    EXPECT_EQ(wholeRandom.next(), stepsRandom.next());
+    random_.next();
+    ++positions;
+  }
+  long long positions = 0;
+
+ private:
+  rules::Xoshiro256 random_{8};
+};
+
+TEST(SelfPlay, WholeCpuTurnEqualsItsSteps) {
+  for (Rules r : {Rules::Draw, Rules::Block, Rules::AllFives}) {
+    for (int players : {2, 4}) {
+      WholeTurnEqualsItsSteps observer;
+      SelfPlay_run({r, players, 300, 13, false}, &observer);
+      EXPECT_GT(observer.positions, 3000);
+    }
   }
 }
 
