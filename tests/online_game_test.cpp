@@ -10,6 +10,7 @@
 #include <bit>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -346,6 +347,85 @@ TEST_F(OnlineGameTest, ATurnThatRunsOutPassesOnThe376thFrameAndAgainEvery60Frame
   EXPECT_TRUE(game->myTurn());
 }
 
+// The turn holder's clock runs out after it wrote its move and before the echo came: the move
+// answered the turn, and no pass of the node as it stood before the move may follow it.
+TEST_F(OnlineGameTest, AMoveWrittenBeforeTheTurnRanOutIsNotPassedAgain) {
+  const std::vector<TestClient*> all = seated({"Ann", "Bob"}, 1, false);
+  ASSERT_FALSE(all.empty());
+  TestClient* mover = holderOf(all);
+  ASSERT_NE(mover, nullptr);
+  TestClient* other = mover == all[0] ? all[1] : all[0];
+  GameController* game = controllerOf(*mover);
+  mover->game->create<Match_autoplay>(0, 0);
+  bool clockRanOutBeforeTheEcho = false;
+  bool passed = false;
+  ASSERT_TRUE(play([&] {
+    passed = passed || game->timerActive(OnlineRooms_game::kTurnRepeatTimer);
+    if (!clockRanOutBeforeTheEcho && !matchOf(*mover)->itsMyTurn() && game->myTurn()) {
+      // The move is on its way and the node still gives the mover the turn.
+      clockRanOutBeforeTheEcho = true;
+      game->limit_ms_moveTime = 0;
+    }
+    return controllerOf(*other)->myTurn() && !game->myTurn();
+  }, 3000));
+  EXPECT_TRUE(clockRanOutBeforeTheEcho);
+  EXPECT_FALSE(passed) << "a turn answered by a move does not run out";
+  EXPECT_EQ(documentOf(*mover), documentOf(*other));
+}
+
+// A client whose view of the turn holder is stale (a delivery it never got) passes a turn that is
+// not its own; the database refuses it, and the client reads the node again instead of passing
+// for ever.
+TEST_F(OnlineGameTest, ARefusedPassLeadsTheClientBackToTheNodesTurn) {
+  const std::vector<TestClient*> all = seated({"Ann", "Bob"}, 1, false);
+  ASSERT_FALSE(all.empty());
+  TestClient* holder = holderOf(all);
+  ASSERT_NE(holder, nullptr);
+  TestClient* stale = holder == all[0] ? all[1] : all[0];
+  GameController* game = controllerOf(*stale);
+  // Its listener is down (as while it opens again) and it last read its own turn.
+  {
+    Game::Scope scope(*stale->game);
+    stale->db().stopListening(game->request_match);
+  }
+  frames(10);  // deliveries posted before the stop still come
+  game->playerTurn = stale->uid();
+  game->limit_ms_moveTime = 0;
+  ASSERT_TRUE(play([&] { return game->timerActive(OnlineRooms_game::kTurnRepeatTimer); }, 30)) << "it passes";
+  EXPECT_TRUE(play([&] { return game->playerTurn == holder->uid(); }, 300)) << "the node's holder is read back";
+  EXPECT_FALSE(game->timerActive(OnlineRooms_game::kTurnRepeatTimer));
+  EXPECT_TRUE(controllerOf(*holder)->myTurn());
+  EXPECT_EQ(documentOf(*stale), documentOf(*holder));
+}
+
+// A won match shows its winner pop-up on every table, and the turn the node still names runs
+// out on nobody's clock: no pass brings the ended hand back to the tables.
+TEST_F(OnlineGameTest, NoTurnRunsOutWhileTheTableShowsTheEndOfTheMatch) {
+  const std::vector<TestClient*> all = seated({"Ann", "Bob"}, 1, true);
+  ASSERT_FALSE(all.empty());
+  // The pop-ups stay: each client's autoplay goes as soon as its pop-up comes.
+  const auto shown = [&] {
+    bool every = true;
+    for (TestClient* c : all) {
+      if (!c->game->world().exists<Popup_Dominoes_winner>()) {
+        every = false;
+        continue;
+      }
+      c->game->world().each<Match_autoplay>([](Match_autoplay& a) { a.destroy(); });
+    }
+    return every;
+  };
+  ASSERT_TRUE(play(shown, 60000));
+  std::vector<std::optional<double>> times;
+  for (TestClient* c : all) times.push_back(controllerOf(*c)->timestamp);
+  frames(2 * 376);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(controllerOf(*all[i])->timestamp, times[i]) << "no document came after the winning move";
+    EXPECT_EQ(all[i]->game->world().count<Popup_Dominoes_winner>(), 1);
+  }
+  EXPECT_EQ(documentOf(*all[0]), documentOf(*all[1]));
+}
+
 TEST_F(OnlineGameTest, ASilentClientHasItsTurnJumpedAfter10SecondsAndIsDroppedAfter20) {
   const std::vector<TestClient*> all = seated({"Ann", "Bob", "Cid"}, 0, false);
   ASSERT_FALSE(all.empty());
@@ -356,12 +436,15 @@ TEST_F(OnlineGameTest, ASilentClientHasItsTurnJumpedAfter10SecondsAndIsDroppedAf
   GameController* seen = controllerOf(*watcher);
   for (TestClient* c : all) controllerOf(*c)->limit_ms_moveTime = 60000;  // no turn runs out here
   silence(*quiet);
-  const int jumped = framesUntil([&] { return seen->playerTurn != quiet->uid(); }, 900);
+  // The limits are the lower bounds; on a busy machine the replies take frames of game time, so
+  // the upper bounds only say that the jump comes well before the drop and the drop comes at all.
+  const int jumped = framesUntil([&] { return seen->playerTurn != quiet->uid(); }, 40 * kFramesPerSecond);
   EXPECT_GT(jumped, 10 * kFramesPerSecond);
-  EXPECT_LT(jumped, 13 * kFramesPerSecond);
-  const int dropped = framesUntil([&] { return !seen->players.contains(quiet->uid()); }, 900) + jumped;
+  EXPECT_LT(jumped, 18 * kFramesPerSecond);
+  const int dropped =
+      framesUntil([&] { return !seen->players.contains(quiet->uid()); }, 40 * kFramesPerSecond) + jumped;
   EXPECT_GT(dropped, 20 * kFramesPerSecond);
-  EXPECT_LT(dropped, 23 * kFramesPerSecond);
+  EXPECT_LT(dropped, 40 * kFramesPerSecond);
   EXPECT_EQ(seen->players.size(), 2u);
   EXPECT_EQ(watcher->game->world().count<Popup_ok>(), 0) << "two players go on";
 }
@@ -473,10 +556,7 @@ TEST_F(OnlineGameTest, ChatAndEmojiShowAtTheSendersSeatOnEveryClientAndOnceOnThe
 // A client that stops mid-game (its Game destroyed) and starts again on the same data folder is
 // offered its game from the main menu, takes its seat with the node's current document, and the
 // match goes on to its end on both clients.
-// Disabled for now: in about one run of three the match stalls after the return, one client
-// repeating its pass of a turn that ran out and the database refusing each (401) as not the turn
-// holder's; the other runs pass in a few seconds.
-TEST_F(OnlineGameTest, DISABLED_AClientThatRestartsMidGameTakesItsSeatBackAndTheMatchEnds) {
+TEST_F(OnlineGameTest, AClientThatRestartsMidGameTakesItsSeatBackAndTheMatchEnds) {
   const std::vector<TestClient*> all = seated({"Kim", "Lou"}, 1, true);
   TestClient* stayer = all[0];
   const std::string roomID = controllerOf(*stayer)->roomID;

@@ -12,6 +12,7 @@
 #include "game/match/popup_dominoes_winner.h"
 #include "game/profile/room_back.h"
 #include "game/rules/document.h"
+#include "game/rules/hand_end.h"
 #include "game/rules/json_text.h"
 #include "game/rules/moves.h"
 #include "game/rules/options.h"
@@ -310,7 +311,30 @@ qv::Ref<Dominoes_player> Dominoes_controller::seatOf(std::string_view uid) const
   return found;
 }
 
-nlohmann::json Dominoes_controller::currentDocument() const { return rules::Dominoe_getGame(state); }
+namespace {
+
+// The match a state holds. The document it was first read from lends its keys to every later
+// one, among them the time and the last move of that one write: they tell when this client joined
+// the node, not where the match stands.
+nlohmann::json matchDocument(const rules::MatchState& match) {
+  nlohmann::json doc = rules::Dominoe_getGame(match);
+  doc.erase("timestamp");
+  if (auto inner = doc.find("data"); inner != doc.end() && inner->is_object()) inner->erase("lastMove");
+  return doc;
+}
+
+}  // namespace
+
+nlohmann::json Dominoes_controller::currentDocument() const { return matchDocument(state); }
+
+bool Dominoes_controller::handInPlay() const {
+  return rules::Dominoes_endCheck(state).end == rules::HandEnd::NextTurn;
+}
+
+bool Dominoes_controller::showsDocument(const nlohmann::json& doc) const {
+  const auto got = rules::Dominoes_recv(state, doc);
+  return got && matchDocument(got->state) == currentDocument();
+}
 
 void Dominoes_controller::step() {
   const Input& in = game().input();

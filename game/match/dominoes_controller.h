@@ -110,8 +110,13 @@ class Dominoes_controller : public qv::Entity, public TableMatch {
 
   // The table area as the pure layout takes it (room coordinates, the room centre).
   table::LayoutArea layoutArea() const;
-  // The document of the current state (Dominoe_getGame), without "lastMove".
+  // The document of the current state (Dominoe_getGame), without "lastMove" and "timestamp".
   nlohmann::json currentDocument() const;
+  // Whether the hand goes on: nobody has emptied or blocked it yet. While it does not, the table
+  // shows the hand's end and no turn is being played.
+  bool handInPlay() const;
+  // Whether the table holds what `doc` holds: board, hands, points and turn.
+  bool showsDocument(const nlohmann::json& doc) const;
 
   // The objective line under the table area: its translation key and its centre's GUI y.
   const char* objectiveKey() const;

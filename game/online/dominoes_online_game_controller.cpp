@@ -104,8 +104,23 @@ void Dominoes_Online_Game_controller::endWithPopup(const std::string& title, con
 
 const char* Dominoes_Online_Game_controller::menuScreen() const { return screens::kOnline; }
 
+bool Dominoes_Online_Game_controller::turnInPlay() const {
+  auto controller = Dominoes_controller_get();
+  return controller && controller->handInPlay();
+}
+
+void Dominoes_Online_Game_controller::onNodeReadAgain() {
+  const json* data = node().contains("data") ? &node()["data"] : nullptr;
+  auto controller = Dominoes_controller_get();
+  if (!controller || !data || !data->is_object() || data->contains("newRoomID")) return;
+  if (controller->showsDocument(*data)) return;
+  logLine(kLog, "room " + roomID + ": the table goes back to the node's document");
+  controller->Dominoes_recv(*data);
+}
+
 void Dominoes_Online_Game_controller::Dominoes_toOnline(const json& document) {
-  if (!myTurn() || over()) return;
+  // A turn this client answered already (its pass went out) takes no second document.
+  if (!myTurn() || turnAnswered() || over()) return;
   // Every client deals when its round-end pop-up goes; the first deal in the node is the round's,
   // and a later one would take it from the others.
   const json* current = node().contains("data") ? &node()["data"] : nullptr;

@@ -48,6 +48,10 @@ class Dominoes_Online_Game_controller : public OnlineRooms_game, public OnlineMa
   // The plain chat boxes get the list, and other players' new messages fly out of their seats.
   void onChat(const nlohmann::json& messages) override;
   bool passDropsLastMove() const override { return true; }
+  // No turn runs out while the table shows the end of a hand.
+  bool turnInPlay() const override;
+  // After a refused write the table goes back to the node's document.
+  void onNodeReadAgain() override;
   const char* menuScreen() const override;
 
  private:

@@ -43,6 +43,10 @@ struct GameNodeState {
   // Drawing passes that advanced the clock since it restarted: the clock is counted from them,
   // so that 750 passes make exactly 25000 ms, whatever the rounding of a frame's share.
   int clockPasses = 0;
+  // The "timestamp" of the document this client answered with a document of its own (a move or
+  // a pass) whose echo has not come yet: that turn is this client's no longer, whatever the node
+  // still says, so it cannot run out.
+  std::optional<double> answeredTurn;
   bool firstRead = true;
   nlohmann::json players = nlohmann::json::object();
   std::vector<std::string> players_order;
@@ -57,6 +61,9 @@ struct GameNodeState {
   bool myTurn() const { return !myUid.empty() && playerTurn == myUid; }
   // One drawing pass that shows the clock.
   void advanceClock();
+  // This client wrote its document for the current turn.
+  void answerTurn() { answeredTurn = timestamp; }
+  bool turnAnswered() const { return answeredTurn && answeredTurn == timestamp; }
 };
 
 // What applying a node asks of its controller. `gameSignal` runs at once, at its place in the

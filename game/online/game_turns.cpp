@@ -73,7 +73,7 @@ PresenceRequests presenceRequests(const GameNodeState& state) {
 }
 
 bool turnRanOut(const GameNodeState& state, bool repeatRunning) {
-  if (repeatRunning || !state.myTurn()) return false;
+  if (repeatRunning || !state.myTurn() || state.turnAnswered()) return false;
   const std::optional<double> clock = state.turnClock();
   return clock && *clock > state.limit_ms_moveTime;
 }

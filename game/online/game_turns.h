@@ -33,7 +33,8 @@ struct PresenceRequests {
 };
 PresenceRequests presenceRequests(const GameNodeState& state);
 
-// The turn clock passed the turn length on this player's turn and no repeat of the pass runs.
+// The turn clock passed the turn length on this player's turn, this client has not answered the
+// turn with a document of its own yet, and no repeat of the pass runs.
 bool turnRanOut(const GameNodeState& state, bool repeatRunning);
 
 // The node's "data" with the turn passed to `nextTurn` and a new server time: what the holder

@@ -90,6 +90,10 @@ TEST(TurnRanOut, OnlyPastTheLimitOnMyTurnWithoutARepeat) {
   state.playerTurn = "B";
   EXPECT_FALSE(turnRanOut(state, false)) << "another's turn";
   state.playerTurn = "A";
+  state.answerTurn();
+  EXPECT_FALSE(turnRanOut(state, false)) << "this client wrote its move and waits for the echo";
+  state.timestamp = 999;
+  EXPECT_TRUE(turnRanOut(state, false)) << "an answer to an earlier document does not hold the turn";
   state.timestamp.reset();
   EXPECT_FALSE(turnRanOut(state, false)) << "no time read yet";
 }

@@ -12,6 +12,7 @@
 #include "game/online/online_rooms_chat.h"
 #include "game/online/online_rooms_game_plain.h"
 #include "game/online/online_rooms_intent.h"
+#include "game/online/map_difference.h"
 #include "game/online/room_requests.h"
 #include "game/online/room_screens.h"
 #include "game/online/server_value.h"
@@ -63,8 +64,9 @@ void OnlineRooms_game::timer(int slot) {
   switch (slot) {
     case kPresenceTimer: writePresence(); break;
     case kTurnRepeatTimer:
-      if (myTurn() && !over_) {
-        raise(game_signal::kTurnRanOut);
+      if (myTurn() && !over_ && turnInPlay()) {
+        // A pass whose write is under way or done waits for its echo; a refused one goes again.
+        if (!turnAnswered()) raise(game_signal::kTurnRanOut);
         setTimer(kTurnRepeatTimer, kTurnRepeatFrames);
       }
       break;
@@ -79,7 +81,44 @@ void OnlineRooms_game::async(const AsyncEvent& event) {
     firstReadAnswered(event);
   } else if (event.id == request_match && request_match != kNoRequest) {
     delivered(event);
+  } else if (dataWrites_.erase(event.id) > 0) {
+    dataWriteAnswered(event);
+  } else if (event.id == request_readAgain_ && request_readAgain_ != kNoRequest) {
+    request_readAgain_ = kNoRequest;
+    readAgainAnswered(event);
   }
+}
+
+void OnlineRooms_game::dataWriteAnswered(const AsyncEvent& event) {
+  if (event.status == AsyncStatus::Completed) return;
+  logLine(kLog, "room " + roomID + ": the write of the game's document was refused (HTTP " +
+                    std::to_string(event.httpStatus) + "); reading the node again");
+  answeredTurn.reset();
+  readNodeAgain();
+}
+
+void OnlineRooms_game::readNodeAgain() {
+  if (request_readAgain_ != kNoRequest) return;
+  request_readAgain_ = game().service<DatabaseClient>().read(game_url, roomID);
+}
+
+void OnlineRooms_game::readAgainAnswered(const AsyncEvent& event) {
+  if (event.status != AsyncStatus::Completed) {
+    logLine(kLog, "room " + roomID + ": reading the node again failed (HTTP " + std::to_string(event.httpStatus) +
+                      "); the listener goes on");
+    return;
+  }
+  if (!event.value.is_object()) {
+    OnlineGameSeat_forget(game());
+    endGame("the game node is gone");
+    return;
+  }
+  // The listener may have brought a later document meanwhile: server times only grow.
+  const json* data = mapAt(event.value, "data");
+  const auto written = data ? data->find("timestamp") : json::const_iterator();
+  if (timestamp && data && written != data->end() && written->is_number() && written->get<double>() < *timestamp) return;
+  takeNode(event.value);
+  if (!over_) onNodeReadAgain();
 }
 
 void OnlineRooms_game::firstReadAnswered(const AsyncEvent& event) {
@@ -126,7 +165,7 @@ void OnlineRooms_game::endGame(const std::string& why) {
 }
 
 void OnlineRooms_game::step() {
-  if (over_ || !turnRanOut(*this, timerActive(kTurnRepeatTimer))) return;
+  if (over_ || !turnInPlay() || !turnRanOut(*this, timerActive(kTurnRepeatTimer))) return;
   iCanMove = false;
   setTimer(kTurnRepeatTimer, kTurnRepeatFrames);
   raise(game_signal::kTurnRanOut);
@@ -241,7 +280,10 @@ void OnlineRooms_game::onGameEnded() {
 const char* OnlineRooms_game::menuScreen() const { return room_screens::kMenu; }
 
 RequestId OnlineRooms_game::writeData(const json& data) {
-  return game().service<DatabaseClient>().write(game_url, roomID + "/data", data);
+  const RequestId id = game().service<DatabaseClient>().write(game_url, roomID + "/data", data);
+  dataWrites_.insert(id);
+  answerTurn();
+  return id;
 }
 
 void OnlineRooms_game::deleteNode() {

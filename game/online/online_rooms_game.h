@@ -7,6 +7,7 @@
 // needs, passing the other signals on.
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/core/entity.h"
@@ -56,7 +57,9 @@ class OnlineRooms_game : public qv::Entity, public GameNodeState, public OnlineG
   // The latest node ("null" before the first read).
   const nlohmann::json& node() const { return node_; }
   room_call::GameAddress address() const { return {roomID, game_url}; }
-  // Writes `data` as the node's "data"; the write's request id.
+  // Writes `data` as the node's "data", this client's answer to the current turn; the write's
+  // request id. A refused write reads the node again, so that this client follows what the
+  // database holds rather than what it meant to write.
   qv::RequestId writeData(const nlohmann::json& data);
   // Deletes the whole node (the last player's end of the game).
   void deleteNode();
@@ -81,6 +84,10 @@ class OnlineRooms_game : public qv::Entity, public GameNodeState, public OnlineG
   virtual void onGameEnded();
   // Whether a pass of a turn that ran out drops the last move, so its maker applies it too.
   virtual bool passDropsLastMove() const { return false; }
+  // Whether a turn is being played, so that it can run out.
+  virtual bool turnInPlay() const { return true; }
+  // The node was read again after a refused write of "data" and has been applied.
+  virtual void onNodeReadAgain() {}
   virtual const char* menuScreen() const;
 
   // After a player left: the last one ends the game; a departed turn holder's turn moves on.
@@ -95,6 +102,9 @@ class OnlineRooms_game : public qv::Entity, public GameNodeState, public OnlineG
   void stopListening();
   void firstReadAnswered(const qv::AsyncEvent& event);
   void delivered(const qv::AsyncEvent& event);
+  void dataWriteAnswered(const qv::AsyncEvent& event);
+  void readNodeAgain();
+  void readAgainAnswered(const qv::AsyncEvent& event);
   void takeNode(nlohmann::json node);
   void endGame(const std::string& why);
   qv::RequestId sendGameCall(const room_call::RoomCall& call);
@@ -102,6 +112,8 @@ class OnlineRooms_game : public qv::Entity, public GameNodeState, public OnlineG
 
   nlohmann::json node_;
   bool over_ = false;
+  std::set<qv::RequestId> dataWrites_;
+  qv::RequestId request_readAgain_ = qv::kNoRequest;
 };
 
 }  // namespace qv::game
