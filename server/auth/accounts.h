@@ -1,7 +1,8 @@
 #pragma once
 
 #include "server/core/clock.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/core/json_text.h"
+#include "server/store/durable_writer.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +26,8 @@ class Accounts {
 
   Accounts(DurableWriter& writer, std::shared_ptr<const Clock> clock, std::string signingKey);
 
-  static Status createSchema(Sqlite& db);
-  Status load(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
+  Status load(SqlDatabase& db);
 
   struct Issued {
     std::string uid;
@@ -42,6 +43,9 @@ class Accounts {
   std::optional<Identity> verify(std::string_view idToken) const;
 
   std::string issueIdToken(const std::string& uid) const;
+
+  // An account another instance on the shared database made (its "account" record).
+  void applyRemote(const Json& record);
 
  private:
   DurableWriter& writer_;

@@ -6,7 +6,7 @@
 #include "server/ops/score_commands.h"
 #include "server/rtdb/realtime_database.h"
 #include "server/scores/score_board.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
 #include <boost/asio/executor_work_guard.hpp>

@@ -8,11 +8,11 @@
 
 namespace qv::server {
 
-Status RoomTable::createSchema(Sqlite& db) {
+Status RoomTable::createSchema(SqlDatabase& db) {
   return db.exec("CREATE TABLE IF NOT EXISTS room (id TEXT PRIMARY KEY, state TEXT NOT NULL)");
 }
 
-Status RoomTable::load(Sqlite& db) {
+Status RoomTable::load(SqlDatabase& db) {
   return db.prepare("SELECT id, state FROM room").forEachRow([this](const Statement& row) {
     const auto stored = qv::readJson(row.text(1)).value;
     Result<Room> room = stored ? Room::fromStored(*stored) : Result<Room>(failure("not JSON"));
@@ -46,20 +46,28 @@ void RoomTable::write(const Room& room) {
   std::int64_t newestPoll = 0;
   for (const auto& v : room.viewers) newestPoll = std::max(newestPoll, v.lastPollMs);
   pollTimesSavedMs_[room.id] = newestPoll;
-  writer_.write([id = room.id, state = toText(room.toStored())](Sqlite& db) {
-    return db.prepare("INSERT OR REPLACE INTO room (id, state) VALUES (?1, ?2)")
+  Json stored = room.toStored();
+  writer_.write([id = room.id, state = toText(stored)](SqlDatabase& db) {
+    return db
+        .prepare(
+            "INSERT INTO room (id, state) VALUES (?1, ?2)"
+            " ON CONFLICT (id) DO UPDATE SET state = excluded.state")
         .bind(1, id)
         .bind(2, state)
         .run();
   });
+  if (writer_.publishing()) {
+    writer_.publish("room", Json{{"id", room.id}, {"state", std::move(stored)}});
+  }
 }
 
 void RoomTable::remove(const std::string& id) {
   rooms_.erase(id);
   pollTimesSavedMs_.erase(id);
-  writer_.write([id](Sqlite& db) {
+  writer_.write([id](SqlDatabase& db) {
     return db.prepare("DELETE FROM room WHERE id = ?1").bind(1, id).run();
   });
+  if (writer_.publishing()) writer_.publish("room", Json{{"id", id}, {"state", nullptr}});
   noteChange(id);
 }
 
@@ -70,6 +78,28 @@ void RoomTable::noteChange(const std::string& id) {
     const auto it = lastChange_.find(id);
     if (it != lastChange_.end() && it->second == change) lastChange_.erase(it);
   });
+}
+
+void RoomTable::applyRemote(const Json& record, const std::vector<const Json*>& ownLater) {
+  const std::string id = record.value("id", "");
+  for (const Json* mine : ownLater) {
+    if (mine->value("id", "") == id) return;
+  }
+  const auto stored = record.find("state");
+  if (stored == record.end() || stored->is_null()) {
+    rooms_.erase(id);
+    pollTimesSavedMs_.erase(id);
+    return;
+  }
+  Result<Room> room = Room::fromStored(*stored);
+  if (!room) {
+    logLine("rooms: left out a damaged room " + id + " of another instance: " + room.error());
+    return;
+  }
+  std::int64_t newestPoll = 0;
+  for (const auto& v : room->viewers) newestPoll = std::max(newestPoll, v.lastPollMs);
+  pollTimesSavedMs_[id] = newestPoll;
+  rooms_[id] = std::move(*room);
 }
 
 bool RoomTable::unsettled(const std::string& id) const { return lastChange_.count(id) > 0; }

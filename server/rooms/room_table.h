@@ -1,13 +1,14 @@
 #pragma once
 
 #include "server/rooms/room.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qv::server {
 
@@ -20,9 +21,9 @@ class RoomTable {
 
   explicit RoomTable(DurableWriter& writer) : writer_(writer) {}
 
-  static Status createSchema(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
   // Loads every room; a damaged one is left out with a log line.
-  Status load(Sqlite& db);
+  Status load(SqlDatabase& db);
 
   Room* find(const std::string& id);
   bool contains(const std::string& id) const { return rooms_.count(id) > 0; }
@@ -36,6 +37,9 @@ class RoomTable {
   // True while a change or the removal of room `id` is not yet durable: a reply that shows the
   // room must then wait for the writer.
   bool unsettled(const std::string& id) const;
+  // A room another instance on the shared database stored or removed, unless this one changed
+  // it since (in `ownLater`).
+  void applyRemote(const Json& record, const std::vector<const Json*>& ownLater);
 
   std::map<std::string, Room>& all() { return rooms_; }
 
