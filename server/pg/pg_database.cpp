@@ -149,8 +149,9 @@ Status PgDatabase::connect() {
     return failure("cannot reach the database: " + why);
   }
   ++connectionNumber_;
-  // Everything the server stores is UTF-8 and its times are its own numbers.
-  return exec("SET client_encoding = 'UTF8'");
+  // Everything the server stores is UTF-8; notices ("already exists, skipping") are no news.
+  if (Status s = exec("SET client_encoding = 'UTF8'"); !s) return s;
+  return exec("SET client_min_messages = warning");
 }
 
 std::string PgDatabase::lastError() const {
