@@ -125,7 +125,8 @@ running_pid() {
 }
 
 # The settings this script owns, rewritten at every start so that a moved folder or a new port
-# takes effect; postgresql.conf includes the file.
+# takes effect; postgresql.conf includes the file. Dynamic shared memory is kept in files under
+# DIR/data rather than in /dev/shm, so that nothing of the cluster lies outside DIR.
 write_cluster_conf() {
   local port=$1
   as_owner tee "$DATA/pg-cluster.conf" >/dev/null <<EOF
@@ -134,6 +135,7 @@ unix_socket_directories = $(conf_string "$SOCKET_DIR")
 unix_socket_permissions = 0700
 port = $port
 max_connections = 200
+dynamic_shared_memory_type = mmap
 EOF
 }
 
