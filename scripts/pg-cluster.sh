@@ -218,7 +218,11 @@ cmd_stop() {
     echo "pg-cluster: no cluster runs in $DIR" >&2
     return
   fi
-  as_owner "$BINDIR/pg_ctl" stop -D "$DATA" -m fast -w -t 60 -s ||
+  # A fast shutdown waits for a checkpoint; one that does not end in time is cut short, so a
+  # caller that removes DIR next leaves no server behind.
+  as_owner "$BINDIR/pg_ctl" stop -D "$DATA" -m fast -w -t 60 -s && return
+  echo "pg-cluster: the cluster in $DIR did not stop in 60 s: stopping it at once" >&2
+  as_owner "$BINDIR/pg_ctl" stop -D "$DATA" -m immediate -w -t 30 -s ||
     die "the cluster in $DIR did not stop (log: $DIR/postgres.log)"
 }
 
