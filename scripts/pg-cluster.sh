@@ -142,7 +142,8 @@ EOF
 create_cluster() {
   local port=$1
   if [ -n "$(ls -A "$DIR")" ]; then
-    die "$DIR is in use: it holds files but no cluster made by pg-cluster.sh; give an empty or new folder"
+    die "$DIR is in use: it holds files but no cluster made by pg-cluster.sh;" \
+      "give an empty or new folder"
   fi
   if is_root; then
     ensure_cluster_user
@@ -168,11 +169,14 @@ start_failure() {
       -e 'could not bind' -e 'Address already in use' <<<"$log"; then
     die "port $port is taken: another server holds $SOCKET_DIR/.s.PGSQL.$port"
   fi
-  die "PostgreSQL did not start in $DIR: $(grep -E 'FATAL|ERROR|PANIC' <<<"$log" | tail -n 2 | tr '\n' ' ')(log: $DIR/postgres.log)"
+  local why
+  why=$(grep -E 'FATAL|ERROR|PANIC' <<<"$log" | tail -n 2 | tr '\n' ' ' || true)
+  die "PostgreSQL did not start in $DIR: ${why}(log: $DIR/postgres.log)"
 }
 
 ensure_database() {
-  local psql=("$BINDIR/psql" -X -q -h "$SOCKET_DIR" -p "$1" -U "$ROLE" -d postgres -v ON_ERROR_STOP=1)
+  local psql=("$BINDIR/psql" -X -q -h "$SOCKET_DIR" -p "$1" -U "$ROLE" -d postgres
+    -v ON_ERROR_STOP=1)
   local found
   found=$(as_owner "${psql[@]}" -tAc "SELECT 1 FROM pg_database WHERE datname = '$DATABASE'") ||
     die "could not reach the cluster in $DIR to create the database $DATABASE"
@@ -199,7 +203,8 @@ cmd_start() {
       die "$DIR is in use: its cluster belongs to $owner, not to $(owner_name)"
     pid=$(running_pid)
     [ -z "$pid" ] ||
-      die "$DIR is in use: its cluster already runs (pid $pid); pg-cluster.sh url $DIR prints its connection string"
+      die "$DIR is in use: its cluster already runs (pid $pid);" \
+        "pg-cluster.sh url $DIR prints its connection string"
     port=${port:-$(configured_port)}
   else
     port=${port:-$DEFAULT_PORT}

@@ -129,9 +129,11 @@ void PgCluster::start() {
   const ScriptRun run = runScript({"start", folder_.string()});
   if (run.status != 0) {
     throw std::runtime_error("PostgreSQL test cluster did not start in " + folder_.string() +
-                             " (scripts/deps.sh installs PostgreSQL): " + run.output);
+                             " (scripts/deps.sh installs PostgreSQL where it is missing): " +
+                             run.output);
   }
-  conninfo_ = lastLine(run.output);
+  // Every start prints the same string; tests' threads may be reading the first one.
+  if (conninfo_.empty()) conninfo_ = lastLine(run.output);
 }
 
 void PgCluster::stop() {
@@ -176,8 +178,8 @@ std::string PgCluster::freshDatabase() {
   if (!identifier) {
     throw std::runtime_error("PostgreSQL test cluster: " + std::string(PQerrorMessage(conn.get())));
   }
-  const Result created(PQexec(conn.get(), ("CREATE DATABASE " + std::string(identifier.get())).c_str()),
-                       &PQclear);
+  const std::string create = "CREATE DATABASE " + std::string(identifier.get());
+  const Result created(PQexec(conn.get(), create.c_str()), &PQclear);
   if (PQresultStatus(created.get()) != PGRES_COMMAND_OK) {
     throw std::runtime_error("PostgreSQL test cluster: CREATE DATABASE " + name + " failed: " +
                              PQerrorMessage(conn.get()));
