@@ -6,10 +6,11 @@
 #   pg-cluster.sh stop DIR           stop it (fast shutdown: open sessions are ended)
 #   pg-cluster.sh url DIR            print the connection string again
 #
-# PORT (default 5432) only names the socket file: the cluster opens no TCP port. Authentication is
-# "trust" for the role "quorvel", so whoever can enter DIR/run may connect: the folder is the
-# cluster's user's alone (mode 0700). PostgreSQL refuses to run as root, so under root the
-# cluster runs as the system user quorvel-pg (made when missing) and DIR belongs to it.
+# PORT (default 5432, and a later start without it keeps the last one) only names the socket
+# file: the cluster opens no TCP port. Authentication is "trust" for the role "quorvel", so
+# whoever can enter DIR/run may connect: the folder is the cluster's user's alone (mode 0700).
+# PostgreSQL refuses to run as root, so under root the cluster runs as the system user quorvel-pg
+# (made when missing) and DIR belongs to it.
 # PG_BINDIR may name the folder of initdb, pg_ctl and psql; otherwise the newest PostgreSQL under
 # /usr/lib/postgresql is used, then the one pg_config names.
 #
