@@ -263,6 +263,7 @@ Status Server::loadSharedData() {
   feed.on("score_uuid", [&p](const Json& r, const auto&) { p.signatures->applyRemote(r); });
   feed.on("object", [&p](const Json& r, const auto& later) { p.objects->applyRemote(r, later); });
   p.writer->setPublisher(p.feed.get());
+  p.accounts->trustSignedAccounts();
   return {};
 }
 

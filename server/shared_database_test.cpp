@@ -106,9 +106,9 @@ class SharedDatabase : public ::testing::Test {
 TEST_F(SharedDatabase, AWriteThroughOneInstanceReachesAListenerOnAnother) {
   const User user = signUp(0);
   EventStream stream(url(1, "/db/main/Users/" + user.uid + ".json?auth=" + user.idToken));
-  ASSERT_EQ(stream.status(), 200) << "the account made on one instance signs in on another";
   const auto first = stream.next();
-  ASSERT_TRUE(first);
+  ASSERT_TRUE(first) << "the account made on one instance signs in on another at once";
+  EXPECT_EQ(stream.status(), 200);
   EXPECT_EQ(first->data["data"], nullptr);
 
   ASSERT_EQ(db(0, "PUT", "main/Users/" + user.uid + "/nickName", user, R"("Bob")").status, 200);

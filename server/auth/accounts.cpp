@@ -101,7 +101,7 @@ std::optional<Identity> Accounts::verify(std::string_view idToken) const {
   const std::int64_t expiryMs = exp->get<std::int64_t>() * 1000;
   if (expiryMs <= clock_->nowMs()) return std::nullopt;
   const std::string uid = sub->get<std::string>();
-  if (refreshDigestByUid_.count(uid) == 0) return std::nullopt;
+  if (!trustSigned_ && refreshDigestByUid_.count(uid) == 0) return std::nullopt;
   return Identity{uid, expiryMs};
 }
 

@@ -46,6 +46,10 @@ class Accounts {
 
   // An account another instance on the shared database made (its "account" record).
   void applyRemote(const Json& record);
+  // On a shared database the signing key lives in that database, so a token it signed names an
+  // account made there, even one this instance has not read back yet: a client that signed up
+  // through another instance a moment ago is not turned away.
+  void trustSignedAccounts() { trustSigned_ = true; }
 
  private:
   DurableWriter& writer_;
@@ -53,6 +57,7 @@ class Accounts {
   std::string signingKey_;
   std::unordered_map<std::string, std::string> uidByRefreshDigest_;
   std::unordered_map<std::string, std::string> refreshDigestByUid_;
+  bool trustSigned_ = false;
 };
 
 }  // namespace qv::server
