@@ -177,6 +177,8 @@ Status Server::start() {
 
 Status Server::openLocalDatabase() {
   Parts& p = *parts_;
+  std::error_code ec;
+  std::filesystem::remove(p.options.dataDir / kSharedDatabaseMarkerFile, ec);
   const Result<std::string> key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
                                                          [] { return randomBytes(32); });
   if (!key) return failure("cannot keep the signing key in the data folder: " + key.error());
@@ -191,6 +193,11 @@ Status Server::openLocalDatabase() {
 
 Status Server::openSharedDatabase() {
   Parts& p = *parts_;
+  if (Status s = writeFileDurably(p.options.dataDir / kSharedDatabaseMarkerFile,
+                                  "this server's data is in a PostgreSQL database\n");
+      !s) {
+    return failure("cannot mark the data folder: " + s.error());
+  }
   Result<std::unique_ptr<PgDatabase>> opened = PgDatabase::open(p.options.settings.database);
   if (!opened) return failure("cannot open the shared database: " + opened.error());
   if (Status s = migratePgSchema(**opened); !s) {

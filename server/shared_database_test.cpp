@@ -1,6 +1,8 @@
 // Several servers on one PostgreSQL database, each in a data folder of its own, as they run
 // behind one address: whatever a client does through one of them, the others show.
+#include "server/data_folder.h"
 #include "server/embedded_server.h"
+#include "server/ops/stopped_server.h"
 #include "server/testing/pg_cluster.h"
 #include "server/testing/test_client.h"
 
@@ -258,6 +260,18 @@ TEST_F(SharedDatabase, AServerRefusesASchemaNewerThanItKnows) {
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("version 99, newer than version"), std::string::npos)
       << refused.error();
+}
+
+// A stopped instance's folder holds no database: the operator's commands there must not answer
+// from an empty one.
+TEST_F(SharedDatabase, OperatorCommandsOnAStoppedInstancesFolderAreRefused) {
+  const std::filesystem::path folder = folders_[0];
+  servers_[0].reset();
+  const Result<Json> answer =
+      runOnStoppedServer(folder, OperatorRequest{"get", {{"path", "versions"}}});
+  ASSERT_FALSE(answer);
+  EXPECT_NE(answer.error().find("shared PostgreSQL database"), std::string::npos) << answer.error();
+  EXPECT_FALSE(std::filesystem::exists(folder / kDatabaseFile));
 }
 
 }  // namespace
