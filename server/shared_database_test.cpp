@@ -2,7 +2,9 @@
 // behind one address: whatever a client does through one of them, the others show.
 #include "server/data_folder.h"
 #include "server/embedded_server.h"
+#include "engine/net/score_hash.h"
 #include "server/ops/stopped_server.h"
+#include "server/testing/score_uuid.h"
 #include "server/testing/pg_cluster.h"
 #include "server/testing/test_client.h"
 
@@ -18,6 +20,8 @@ namespace qv::server::testing {
 namespace {
 
 constexpr std::int64_t kStartMs = 1'767'225'600'000;
+constexpr const char* kScoreSecret = "Test+Secret/0123";
+constexpr std::int64_t kAppId = 63476765;
 
 struct User {
   std::string uid;
@@ -48,6 +52,7 @@ class SharedDatabase : public ::testing::Test {
     folders_.push_back(options.dataDir);
     Settings settings;
     settings.database = database_;
+    settings.scoreSecret = kScoreSecret;
     settings.requestsPerSecond = 100000;
     settings.requestBurst = 100000;
     settings.signUpsPerAddressPerHour = 100000;
@@ -90,6 +95,18 @@ class SharedDatabase : public ::testing::Test {
     }
     return holds();
   }
+  // A signed call of the score service through `instance`.
+  Json score(int instance, const User& as, const std::string& function, Json body) {
+    const std::string uuid = scoreUuidAt(clock_->nowMs(), ++serial_);
+    body["uuid"] = uuid;
+    body["hash"] = qv::scoreHash(uuid, kScoreSecret);
+    const auto r = httpRequest("POST", url(instance, "/scoreapi2/service/scoreapi/" + function),
+                               body.dump(),
+                               {"Content-Type: application/json", "Accept: application/json",
+                                "Authorization: Bearer " + as.idToken});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return r.json();
+  }
   void sql(const std::string& statement) {
     PGconn* conn = PQconnectdb(database_.c_str());
     ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
@@ -99,6 +116,7 @@ class SharedDatabase : public ::testing::Test {
     PQfinish(conn);
   }
 
+  int serial_ = 0;
   std::string database_;
   std::shared_ptr<ManualClock> clock_;
   std::array<std::unique_ptr<EmbeddedServer>, kInstances> servers_;
@@ -260,6 +278,42 @@ TEST_F(SharedDatabase, AServerRefusesASchemaNewerThanItKnows) {
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("version 99, newer than version"), std::string::npos)
       << refused.error();
+}
+
+// Accounts made and points added through different instances, ranked alike by every instance;
+// account ids handed out by two instances at once never meet.
+TEST_F(SharedDatabase, PointsAddedThroughTwoInstancesRankAlikeOnAll) {
+  const std::array<User, 2> players = {signUp(0), signUp(1)};
+  std::array<std::int64_t, 2> ids{};
+  for (int i = 0; i < 2; ++i) {
+    const Json login = score(i, players[i], "userLogin",
+                             {{"appId", kAppId}, {"deviceId", players[i].uid},
+                              {"googleId", players[i].uid}, {"userCity", "PE"},
+                              {"userName", "p" + std::to_string(i)}, {"userPhotoUrl", ""}});
+    ids[i] = login.value("userId", std::int64_t{-1});
+  }
+  ASSERT_NE(ids[0], ids[1]);
+  for (int i = 0; i < 2; ++i) {
+    const Json added = score(i, players[i], "addScore",
+                             {{"appId", kAppId}, {"userId", ids[i]},
+                              {"categoryId", 1}, {"subCategoryId", 1},
+                              {"points", 10 * (i + 1)}});
+    EXPECT_EQ(added["status"]["code"], 1) << added;
+  }
+  for (int i = 0; i < kInstances; ++i) {
+    Json rows;
+    EXPECT_TRUE(eventually([&] {
+      rows = score(i, players[0], "getTopScore",
+                   {{"appId", kAppId}, {"userId", ids[0]}, {"type", "TOTAL"},
+                    {"categoryId", 1}, {"subCategoryId", 1}})["ratingDatas"];
+      return rows.is_array() && rows.size() == 2;
+    })) << "instance " << i << ": " << rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["userId"], ids[1]);
+    EXPECT_EQ(rows[0]["userRating"], 20);
+    EXPECT_EQ(rows[1]["userId"], ids[0]);
+    EXPECT_EQ(rows[1]["userRating"], 10);
+  }
 }
 
 // A stopped instance's folder holds no database: the operator's commands there must not answer
