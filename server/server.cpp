@@ -154,6 +154,10 @@ Status Server::start() {
   p.countries = std::make_unique<CountryFinder>(s);
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
                                                 p.clock, s, *p.countries, gamesUrl);
+  if (p.feed) {
+    p.roomService->setCatchUp(
+        [feed = p.feed.get()](std::function<void()> then) { feed->catchUp(std::move(then)); });
+  }
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);

@@ -190,38 +190,39 @@ TEST_F(SharedDatabase, ARoomMadeOnOneInstanceIsJoinedStartedAndJumpedThroughTheO
   ASSERT_EQ(created.status, 200) << created.body;
   const std::string room = created.json().value("roomID", "");
   Json order = Json::array();
+  // A room call first reads what the other instances acknowledged: a room made a moment ago
+  // elsewhere is there, and each join and confirmation counts wherever it went in.
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(eventually([&] {
-      return call(i, "onlineRoom_viewer", players[i], {{"roomID", room}}).status == 200;
-    })) << "instance " << i << " knows the room";
+    const auto joined = call(i, "onlineRoom_viewer", players[i], {{"roomID", room}});
+    ASSERT_TRUE(joined.json().contains("onlineRoom")) << "instance " << i << ": " << joined.body;
     order.push_back(players[i].uid);
   }
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(eventually([&] {
-      const Json r = call(i, "onlineRoom_viewer", players[i], {{"roomID", room}})
-                         .json()
-                         .value("onlineRoom", Json());
-      return r.value("viewers", Json::array()).size() == 3;
-    })) << "instance " << i << " sees every viewer";
+    const Json r = call(i, "onlineRoom_viewer", players[i], {{"roomID", room}})
+                       .json()
+                       .value("onlineRoom", Json());
+    EXPECT_EQ(r.value("viewers", Json::object()).size(), 3u) << "instance " << i << ": " << r;
   }
   ASSERT_EQ(call(0, "onlineRoom_startRequest", players[0], {{"roomID", room}, {"playerList", order}})
                 .status,
             200);
-  for (int i = 1; i < 3; ++i) {
-    EXPECT_TRUE(eventually([&] {
-      return call(i, "onlineRoom_confirmation", players[i], {{"roomID", room}, {"confirmation", 1}})
-                 .status == 200;
-    }));
-  }
+  // Both confirmations at once, through two instances.
+  std::array<HttpResult, 2> confirmed;
+  std::thread second([&] {
+    confirmed[1] =
+        call(2, "onlineRoom_confirmation", players[2], {{"roomID", room}, {"confirmation", 1}});
+  });
+  confirmed[0] =
+      call(1, "onlineRoom_confirmation", players[1], {{"roomID", room}, {"confirmation", 1}});
+  second.join();
+  for (const auto& c : confirmed) EXPECT_EQ(c.status, 200) << c.body;
   const Json initData = {{"order", order},
                          {"playerTurn", players[0].uid},
                          {"timestamp", {{".sv", "timestamp"}}},
                          {"data", {{"lastMove", {{"player_uid", players[0].uid}}}}}};
-  HttpResult started;
-  EXPECT_TRUE(eventually([&] {
-    started = call(0, "onlineRoom_start", players[0], {{"roomID", room}, {"initData", initData}});
-    return started.status == 200;
-  })) << started.body;
+  const auto started =
+      call(0, "onlineRoom_start", players[0], {{"roomID", room}, {"initData", initData}});
+  EXPECT_EQ(started.status, 200) << started.body;
   const std::string node = "games/" + room;
   ASSERT_TRUE(eventually([&] { return db(2, "GET", node, players[2]).status == 200; }))
       << "the game node and its seats reach every instance";
@@ -237,11 +238,8 @@ TEST_F(SharedDatabase, ARoomMadeOnOneInstanceIsJoinedStartedAndJumpedThroughTheO
   const Json jump = {{"roomID", room},
                      {"game_url", servers_[0]->baseUrl() + "/db/games"},
                      {"newPlayerTurn", players[1].uid}};
-  HttpResult jumped;
-  EXPECT_TRUE(eventually([&] {
-    jumped = call(0, "onlineRoom_game_jumpTurn", players[2], jump);
-    return jumped.status == 200;
-  })) << jumped.body;
+  const auto jumped = call(0, "onlineRoom_game_jumpTurn", players[2], jump);
+  EXPECT_EQ(jumped.status, 200) << jumped.body;
   EXPECT_TRUE(eventually([&] {
     return db(1, "GET", node + "/data/playerTurn", players[1]).json() == players[1].uid;
   }));
