@@ -114,13 +114,31 @@ void ChangeFeed::scheduleTick() {
   });
 }
 
+void ChangeFeed::catchUp(std::function<void()> then) {
+  if (stopped_ || failed_ || !conn_ || !conn_->connected()) {
+    asio::post(strand_, std::move(then));
+    return;
+  }
+  waiting_.push_back(std::move(then));
+  fetch();
+}
+
 void ChangeFeed::fetch() {
-  if (stopped_ || failed_ || !conn_ || !conn_->connected()) return;
+  if (stopped_ || failed_ || !conn_ || !conn_->connected()) {
+    std::vector<std::function<void()>> all = std::move(reading_);
+    for (auto& w : waiting_) all.push_back(std::move(w));
+    waiting_.clear();
+    reading_.clear();
+    for (auto& w : all) asio::post(strand_, std::move(w));
+    return;
+  }
   if (fetching_) {
     fetchAgain_ = true;
     return;
   }
   fetching_ = true;
+  for (auto& w : waiting_) reading_.push_back(std::move(w));
+  waiting_.clear();
   conn_->query(
       "SELECT seq, origin, kind, body FROM quorvel_change WHERE seq > $1 ORDER BY seq LIMIT " +
           std::to_string(kFetchRows),
@@ -129,13 +147,21 @@ void ChangeFeed::fetch() {
         if (stopped_) return;
         if (!rows) {
           logLine("change feed: cannot read the change log: " + rows.error());
+          // What waits is served with what this instance holds.
+          for (auto& w : reading_) asio::post(strand_, std::move(w));
+          reading_.clear();
           return;
         }
         for (const auto& row : *rows) {
           if (failed_) return;
           apply(row);
         }
-        const bool more = rows->size() == static_cast<std::size_t>(kFetchRows) || fetchAgain_;
+        const bool full = rows->size() == static_cast<std::size_t>(kFetchRows);
+        if (!full) {
+          for (auto& w : reading_) w();
+          reading_.clear();
+        }
+        const bool more = full || fetchAgain_ || !waiting_.empty();
         fetchAgain_ = false;
         if (more) fetch();
       });
