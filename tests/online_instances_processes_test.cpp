@@ -43,12 +43,7 @@ class OnlineInstances : public ::testing::Test {
   std::array<std::unique_ptr<ChildServer>, kInstances> servers_;
 };
 
-// Disabled until rooms merge the changes of several instances: each instance stores and
-// publishes the whole room, and a room record made on one instance before it read another's
-// drops that one's change. Four players confirming at once through four instances lose a
-// confirmation, the room stays in "confirmations", viewers' poll times go back, admin passes
-// round, and the clients never start the match.
-TEST_F(OnlineInstances, DISABLED_FourClientsEachOnItsOwnInstancePlayAMatchToExactlyOneWinner) {
+TEST_F(OnlineInstances, FourClientsEachOnItsOwnInstancePlayAMatchToExactlyOneWinner) {
   game::testing::playOneMatch(folders_.path(), [this](int player) { return bases_[player]; });
 }
 
