@@ -204,31 +204,49 @@ void ChangeFeed::apply(const std::vector<std::string>& row) {
 
 void ChangeFeed::published(const ChangeRecord& record) { own_.push_back(record); }
 
-Status ChangeFeed::append(SqlDatabase& db, const std::vector<ChangeRecord>& records) {
+Result<bool> ChangeFeed::append(SqlDatabase& db, const std::vector<ChangeRecord>& records,
+                                std::uint64_t batch) {
   if (Status s = db.prepare("SELECT pg_advisory_xact_lock(?1)").bind(1, kOrderLock).run(); !s) {
-    return s;
+    return s.failed();
   }
-  if (records.empty()) return {};
+  if (records.empty()) return true;
+  bool committedBefore = false;
+  const Status looked =
+      db.prepare("SELECT 1 FROM quorvel_change WHERE origin = ?1 AND batch = ?2 LIMIT 1")
+          .bind(1, origin_)
+          .bind(2, static_cast<std::int64_t>(batch))
+          .forEachRow([&](const Statement&) { committedBefore = true; });
+  if (!looked) return looked.failed();
+  if (committedBefore) {
+    logLine("change feed: batch " + std::to_string(batch) +
+            " was committed before its connection broke; not written again");
+    return false;
+  }
   std::int64_t top = 0;
   const Status counted =
       db.prepare("UPDATE quorvel_change_head SET seq = seq + ?1 RETURNING seq")
           .bind(1, static_cast<std::int64_t>(records.size()))
           .forEachRow([&](const Statement& row) { top = row.integer(0); });
-  if (!counted) return counted;
+  if (!counted) return counted.failed();
   std::int64_t seq = top - static_cast<std::int64_t>(records.size());
   for (const auto& r : records) {
     const Status added =
-        db.prepare("INSERT INTO quorvel_change (seq, origin, kind, body) VALUES (?1, ?2, ?3, ?4)")
+        db.prepare(
+              "INSERT INTO quorvel_change (seq, origin, batch, kind, body)"
+              " VALUES (?1, ?2, ?3, ?4, ?5)")
             .bind(1, ++seq)
             .bind(2, origin_)
-            .bind(3, r.kind)
-            .bind(4, toText(r.body))
+            .bind(3, static_cast<std::int64_t>(batch))
+            .bind(4, r.kind)
+            .bind(5, toText(r.body))
             .run();
-    if (!added) return added;
+    if (!added) return added.failed();
   }
-  return db.prepare(std::string("SELECT pg_notify('") + kChannel + "', ?1)")
-      .bind(1, std::to_string(top))
-      .run();
+  const Status notified = db.prepare(std::string("SELECT pg_notify('") + kChannel + "', ?1)")
+                              .bind(1, std::to_string(top))
+                              .run();
+  if (!notified) return notified.failed();
+  return true;
 }
 
 }  // namespace qv::server

@@ -41,7 +41,8 @@ class ChangeFeed final : public ChangePublisher {
   void stop();
 
   void published(const ChangeRecord& record) override;
-  Status append(SqlDatabase& db, const std::vector<ChangeRecord>& records) override;
+  Result<bool> append(SqlDatabase& db, const std::vector<ChangeRecord>& records,
+                      std::uint64_t batch) override;
 
   // Runs `then` once every record committed before this call has been applied here (or at once
   // while the database cannot be reached): a call that decides on shared state then sees every
