@@ -1,0 +1,64 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qv {
+
+// Copies `from` of the texture onto `to` of the renderer's target with that blending and colour,
+// leaving the texture's own blending and colour as drawing expects them (blended, white).
+void renderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+                SDL_BlendMode blend, SDL_Color colour);
+
+// The drawing of one frame onto the window's picture, gathered in order and sent to the renderer
+// later. A frame whose record repeats the one the window already shows need not be drawn again:
+// drawn over that picture it would leave the very same pixels.
+class FrameRecord {
+ public:
+  // Starts a new frame's record; kept buffers make steady-state recording allocation-free.
+  void reset();
+  void clear(SDL_Color colour);
+  void copy(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_BlendMode blend, SDL_Color colour);
+  // `texture` may be null for plain colour.
+  void geometry(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+
+  // Sends what has not been sent yet to the renderer's present target. Any part sent makes the
+  // frame one that must be finished and shown.
+  void runPending(SDL_Renderer* renderer);
+  bool partlyRun() const { return ran_ > 0; }
+  bool empty() const { return steps_.empty(); }
+
+  // True when this whole, not yet sent, record draws what `shown` drew: the same steps from
+  // pictures whose content is known and has not changed since.
+  bool repeats(const FrameRecord& shown) const;
+
+ private:
+  enum class Kind : std::uint8_t { Clear, Copy, Geometry };
+  struct Step {
+    Kind kind = Kind::Clear;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color colour{};
+    SDL_Texture* texture = nullptr;
+    std::uint64_t stamp = 0;  // of the texture's content when recorded
+    SDL_Rect from{};
+    SDL_Rect to{};
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0;
+    int indexCount = 0;
+    bool operator==(const Step& other) const;
+  };
+  void run(SDL_Renderer* renderer, const Step& step);
+
+  std::vector<Step> steps_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::size_t ran_ = 0;
+  bool unknownPicture_ = false;  // a texture without a stamp was drawn from
+  bool failureReported_ = false;
+};
+
+}  // namespace qv
