@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,11 +30,17 @@ class FrameRecord {
   // frame one that must be finished and shown.
   void runPending(SDL_Renderer* renderer);
   bool partlyRun() const { return ran_ > 0; }
+  // What has not been sent is never sent: the window shows it already.
+  void dropPending() { ran_ = steps_.size(); }
   bool empty() const { return steps_.empty(); }
 
-  // True when this whole, not yet sent, record draws what `shown` drew: the same steps from
-  // pictures whose content is known and has not changed since.
-  bool repeats(const FrameRecord& shown) const;
+  // Where this whole, not yet sent, record draws other pixels than `shown` drew, on a frame of
+  // w x h pixels: an empty box when it draws the same steps from pictures whose content is known
+  // and has not changed since; nullopt when that cannot be told (the frame is drawn whole).
+  std::optional<SDL_Rect> changedBox(const FrameRecord& shown, int w, int h) const;
+  // Sends the whole record with drawing kept inside `box`. Within it the pixels come out as the
+  // whole record would leave them.
+  void runWithin(SDL_Renderer* renderer, const SDL_Rect& box);
 
  private:
   enum class Kind : std::uint8_t { Clear, Copy, Geometry };
@@ -49,9 +56,19 @@ class FrameRecord {
     int vertexCount = 0;
     int firstIndex = 0;
     int indexCount = 0;
+    SDL_Rect box{};  // every pixel the step may touch
     bool operator==(const Step& other) const;
   };
   void run(SDL_Renderer* renderer, const Step& step);
+  // The two steps draw the same, vertices and all.
+  bool sameStep(std::size_t i, const FrameRecord& other, std::size_t j) const;
+  // Scaled and turned pictures are sampled by where their pixels lie in the whole picture, and a
+  // part cut off by a box may be sampled otherwise: the box grows over every textured shape it
+  // cuts.
+  SDL_Rect takeWholeShapes(SDL_Rect box) const;
+  // Adds to `changed` the box of each step not matched in the other frame, but for a step that
+  // an unblended copy matched in both frames covers later on: both frames end alike under it.
+  void addUnmatched(const std::vector<bool>& matched, SDL_Rect& changed) const;
 
   std::vector<Step> steps_;
   std::vector<SDL_Vertex> vertices_;

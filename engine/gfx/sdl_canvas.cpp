@@ -269,8 +269,18 @@ void SdlCanvas::endFrame() {
   resetTarget();
   flushShapes();
   settleClear();
-  const bool repeated = shownKnown_ && record_.repeats(shownRecord_);
-  if (!repeated) sendFrameDrawing();
+  // Drawn over the frame shown, only the pixels inside `changed` can come out otherwise.
+  const std::optional<SDL_Rect> changed =
+      shownKnown_ ? record_.changedBox(shownRecord_, windowW_, windowH_) : std::nullopt;
+  const bool repeated = changed && SDL_RectEmpty(&*changed);
+  if (!changed) {
+    sendFrameDrawing();
+  } else if (!repeated) {
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    record_.runWithin(renderer_.get(), *changed);
+  } else {
+    record_.dropPending();
+  }
   forgetUnusedText();
   inFrame_ = false;
   if (window_ && !repeated) {
@@ -279,7 +289,8 @@ void SdlCanvas::endFrame() {
     SDL_RenderPresent(renderer_.get());
     SDL_SetRenderTarget(renderer_.get(), frame_.get());
   }
-  if (!repeated) std::swap(record_, shownRecord_);
+  // A repeated record is what the window shows as well as the one before it was.
+  std::swap(record_, shownRecord_);
   shownKnown_ = true;
   if (!pendingScreenshot_.empty()) {
     writeScreenshot(pendingScreenshot_);
