@@ -129,6 +129,11 @@ void FrameRecord::run(SDL_Renderer* renderer, const Step& step) {
   }
 }
 
+bool FrameRecord::drawsFrom(const SDL_Texture* texture) const {
+  return texture != nullptr && std::any_of(steps_.begin() + static_cast<std::ptrdiff_t>(ran_), steps_.end(),
+                                           [&](const Step& step) { return step.texture == texture; });
+}
+
 void FrameRecord::runPending(SDL_Renderer* renderer) {
   for (; ran_ < steps_.size(); ++ran_) run(renderer, steps_[ran_]);
 }

@@ -30,6 +30,8 @@ class FrameRecord {
   // frame one that must be finished and shown.
   void runPending(SDL_Renderer* renderer);
   bool partlyRun() const { return ran_ > 0; }
+  // Some step not sent yet draws from the texture.
+  bool drawsFrom(const SDL_Texture* texture) const;
   // What has not been sent is never sent: the window shows it already.
   void dropPending() { ran_ = steps_.size(); }
   bool empty() const { return steps_.empty(); }

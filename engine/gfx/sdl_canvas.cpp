@@ -226,7 +226,7 @@ void SdlCanvas::settleClear() {
 void SdlCanvas::drawOn(SDL_Texture* texture) {
   flushShapes();  // what is gathered belongs to the target it was gathered for
   if (texture != frame_.get()) {
-    sendFrameDrawing();
+    if (record_.drawsFrom(texture)) sendFrameDrawing();
     stampTexture(texture);
   }
   SDL_SetRenderTarget(renderer_.get(), texture);
@@ -417,7 +417,8 @@ void SdlCanvas::uploadDeferred(SpriteId id, SpriteTexture& slot, double scale) {
   SpriteTexture texture = uploadTexture(*strip, liveSprite(id)->info.frames, scale);
   if (!texture.texture) return;
   // A texture about to be replaced may still be waiting in the batch or the frame's record.
-  if (slot.texture) sendFrameDrawing();
+  flushShapes();
+  if (record_.drawsFrom(slot.texture.get())) sendFrameDrawing();
   slot = std::move(texture);
   slot.asked = true;
 }

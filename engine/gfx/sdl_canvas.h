@@ -113,7 +113,7 @@ class SdlCanvas final : public CanvasBase {
   bool drawingOnFrame() const;
   void settleClear();
   // Drawing goes to `texture` (the frame's own: frame_) from now on. Another texture's content
-  // is about to change: what the frame has recorded so far is sent first, and the texture stamped.
+  // is about to change: it is stamped anew, and what the frame has recorded from it is sent first.
   void drawOn(SDL_Texture* texture);
   // Sends the frame's recorded drawing to the renderer, as must happen before a texture it draws
   // from is changed or freed, or the frame's pixels are read.

@@ -117,7 +117,8 @@ SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL
   const bool opaque = solid == PixelRect{0, 0, from.w, from.h};
   TexturePtr texture = makeTargetTexture(renderer_.get(), w, h, opaque ? frameFormat() : Uint32{SDL_PIXELFORMAT_ARGB8888});
   if (!texture) return nullptr;
-  // The copy it replaces may still be drawn from in the frame's record: drawOn sends that first.
+  // The copy it replaces may still be drawn from in the frame's record.
+  if (record_.drawsFrom(scaled.texture.get())) sendFrameDrawing();
   drawOn(texture.get());
   renderCopy(renderer_.get(), picture.texture.get(), from, {0, 0, w, h}, SDL_BLENDMODE_NONE, {255, 255, 255, 255});
   drawOn(destination());
