@@ -319,6 +319,29 @@ TEST_F(HeadlessCanvas, PictureChangedUnderUnchangedDrawingShowsInTheNextFrame) {
   EXPECT_TRUE(near(replaced.at(30, 200), Colour::rgb(128, 128, 148)));
 }
 
+// A kept copy at one size, drawn and then replaced by a copy at another size in the same frame,
+// still shows where it was drawn.
+TEST_F(HeadlessCanvas, CopyReplacedLaterInTheFrameStillShowsWhereItWasDrawn) {
+  Image halves(10, 10, colours::red);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 5; x < 10; ++x) halves.set(x, y, colours::blue);
+  const SpriteId sprite = canvas_->addSpriteFromImage("halves", halves, 1, 0, 0);
+  for (int frame = 0; frame < 2; ++frame) {
+    canvas_->drawSprite(sprite, 0, 20, 20, 2, 2);
+    finish();
+    canvas_->beginFrame(kBackground);
+  }
+  canvas_->fillRect(15, 15, 45, 45, colours::white);  // this frame draws there anew
+  canvas_->drawSprite(sprite, 0, 20, 20, 2, 2);
+  canvas_->drawSprite(sprite, 0, 100, 100, 3, 3);
+  canvas_->drawSprite(sprite, 0, 100, 200, 3, 3);
+  const Image shot = finish();
+  EXPECT_EQ(countNot(shot, colours::red, 21, 21, 28, 39), 0);
+  EXPECT_EQ(countNot(shot, colours::blue, 32, 21, 39, 39), 0);
+  EXPECT_EQ(countNot(shot, colours::red, 101, 201, 113, 229), 0);
+  EXPECT_EQ(countNot(shot, colours::blue, 118, 201, 129, 229), 0);
+}
+
 // A moving shape is drawn again only around where it was and is: the rest stays as drawn.
 TEST_F(HeadlessCanvas, MovingShapeLeavesNothingBehind) {
   const SpriteId dot = canvas_->addSpriteFromImage("dot", Image(4, 4, colours::white), 1, 0, 0);
