@@ -15,8 +15,9 @@ void renderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& fr
                 SDL_BlendMode blend, SDL_Color colour);
 
 // The drawing of one frame onto the window's picture, gathered in order and sent to the renderer
-// later. A frame whose record repeats the one the window already shows need not be drawn again:
-// drawn over that picture it would leave the very same pixels.
+// later. Compared with the record of the frame the window shows, it tells where its pixels can
+// differ at all: a frame is then drawn again only there, and a frame that repeats the one shown
+// not at all.
 class FrameRecord {
  public:
   // Starts a new frame's record; kept buffers make steady-state recording allocation-free.
@@ -26,7 +27,7 @@ class FrameRecord {
   // `texture` may be null for plain colour.
   void geometry(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
-  // Sends what has not been sent yet to the renderer's present target. Any part sent makes the
+  // Sends what has not been sent yet to the renderer's current target. Any part sent makes the
   // frame one that must be finished and shown.
   void runPending(SDL_Renderer* renderer);
   bool partlyRun() const { return ran_ > 0; }
