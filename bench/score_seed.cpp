@@ -1,7 +1,7 @@
 #include "bench/score_seed.h"
 
 #include "server/scores/score_board.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
 #include <boost/asio/executor_work_guard.hpp>

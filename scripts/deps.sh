@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev
   libboost-dev libboost-system-dev
   libsqlite3-dev nlohmann-json3-dev libmaxminddb-dev
+  postgresql libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-noto-color-emoji iso-flags-png-320x240 xdg-utils zenity

@@ -21,10 +21,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quorvel-server --port P --data-dir DIR [--host 127.0.0.1] [--settings FILE]\n"
+    "                     [--database CONN]\n"
     "  --port P         port to listen on; 0 picks a free one\n"
     "  --data-dir DIR   folder for the database, uploads and keys\n"
     "  --host ADDR      address to listen on (default 127.0.0.1)\n"
     "  --settings FILE  JSON settings (score_secret, default_country, public_url, ...)\n"
+    "  --database CONN  keep the data in this PostgreSQL database (a libpq connection\n"
+    "                   string), which several servers may share; default: SQLite in DIR\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 
@@ -38,6 +41,7 @@ struct Arguments {
   std::string dataDir;
   std::string host = "127.0.0.1";
   std::optional<std::string> settings;
+  std::optional<std::string> database;
 };
 
 // nullopt with a message on stderr for a bad command line.
@@ -65,6 +69,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
       a.host = value;
     } else if (flag == "--settings") {
       a.settings = value;
+    } else if (flag == "--database") {
+      a.database = value;
     } else {
       std::fprintf(stderr, "quorvel-server: unknown option %s\n", flag.c_str());
       printUsage(stderr);
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
 
   auto loaded = loadSettings(args->settings ? std::optional<std::filesystem::path>(*args->settings)
                                             : std::nullopt,
-                             args->dataDir);
+                             args->dataDir, args->database);
   if (!loaded) {
     std::fprintf(stderr, "quorvel-server: %s\n", loaded.error().c_str());
     return 1;

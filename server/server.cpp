@@ -5,6 +5,7 @@
 #include "server/core/files.h"
 #include "server/core/folder_lock.h"
 #include "server/core/log.h"
+#include "server/core/digest.h"
 #include "server/core/random.h"
 #include "server/data_folder.h"
 #include "server/http/http_server.h"
@@ -12,6 +13,11 @@
 #include "server/ops/database_commands.h"
 #include "server/ops/operator_socket.h"
 #include "server/ops/score_commands.h"
+#include "server/pg/change_feed.h"
+#include "server/pg/database_clock.h"
+#include "server/pg/pg_database.h"
+#include "server/pg/pg_schema.h"
+#include "server/pg/pg_startup.h"
 #include "server/rooms/room_service.h"
 #include "server/rooms/room_table.h"
 #include "server/rtdb/realtime_database.h"
@@ -19,7 +25,7 @@
 #include "server/scores/score_board.h"
 #include "server/scores/score_service.h"
 #include "server/scores/score_signature.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 #include "server/storage/object_store.h"
 #include "server/storage/storage_http.h"
@@ -68,7 +74,10 @@ struct Server::Parts {
   asio::steady_timer housekeeping;
   HttpServer http;
 
-  std::unique_ptr<Sqlite> sqlite;
+  std::unique_ptr<SqlDatabase> database;
+  std::string signingKey;
+  std::shared_ptr<DatabaseClock> databaseClock;  // on a shared database, unless a test's clock
+  std::unique_ptr<ChangeFeed> feed;              // on a shared database
   std::unique_ptr<DurableWriter> writer;
   std::unique_ptr<Accounts> accounts;
   std::unique_ptr<RealtimeDatabase> db;
@@ -119,32 +128,21 @@ Status Server::start() {
   if (p.lock->state() == FolderLock::State::Failed) {
     return failure("cannot lock the data folder: " + p.lock->error());
   }
-  const Result<std::string> key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
-                                                         [] { return randomBytes(32); });
-  if (!key) return failure("cannot keep the signing key in the data folder: " + key.error());
-  if (key->size() < 32) return failure("the signing key kept in the data folder is damaged");
-  if (Status s = completeScoreSecret(p.options.settings, p.options.dataDir); !s) return s;
-
-  Result<std::unique_ptr<Sqlite>> opened = Sqlite::open(p.options.dataDir / kDatabaseFile);
-  if (!opened) return failure("cannot open the database: " + opened.error());
-  p.sqlite = std::move(*opened);
-  p.writer = std::make_unique<DurableWriter>(*p.sqlite, p.strand, [this](const std::string& why) {
-    std::function<void(const std::string&)> handler;
-    {
-      std::lock_guard lock(parts_->fatalMutex);
-      handler = parts_->fatalHandler;
-    }
-    logLine("fatal: " + why + "; stopping");
-    if (handler) handler(why);
-    stop();
-  });
-  p.accounts = std::make_unique<Accounts>(*p.writer, p.clock, *key);
+  const bool shared = !p.options.settings.database.empty();
+  if (Status s = shared ? openSharedDatabase() : openLocalDatabase(); !s) return s;
+  p.writer = std::make_unique<DurableWriter>(*p.database, p.strand,
+                                             [this](const std::string& why) { stopFatally(why); });
+  p.accounts = std::make_unique<Accounts>(*p.writer, p.clock, p.signingKey);
   p.db = std::make_unique<RealtimeDatabase>(*p.writer, p.strand);
-  p.objects = std::make_unique<ObjectStore>(*p.writer, p.options.dataDir / kStorageFolder);
+  p.objects = std::make_unique<ObjectStore>(
+      *p.writer, p.options.dataDir / kStorageFolder,
+      shared ? ObjectStore::Bytes::InDatabase : ObjectStore::Bytes::InFolder);
   p.rooms = std::make_unique<RoomTable>(*p.writer);
   p.scoreBoard = std::make_unique<ScoreBoard>(*p.writer);
   p.signatures = std::make_unique<ScoreSignatures>(*p.writer, p.options.settings.scoreSecret);
-  if (Status s = loadData(); !s) return failure("cannot open the database: " + s.error());
+  if (Status s = shared ? loadSharedData() : loadData(); !s) {
+    return failure("cannot open the database: " + s.error());
+  }
 
   if (Status s = p.http.listen(p.options.host, p.options.port); !s) return s;
   const Settings& s = p.options.settings;
@@ -156,6 +154,10 @@ Status Server::start() {
   p.countries = std::make_unique<CountryFinder>(s);
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
                                                 p.clock, s, *p.countries, gamesUrl);
+  if (p.feed) {
+    p.roomService->setCatchUp(
+        [feed = p.feed.get()](std::function<void()> then) { feed->catchUp(std::move(then)); });
+  }
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
@@ -168,13 +170,116 @@ Status Server::start() {
     logLine("operator commands cannot reach this server: " + listening.error());
   }
   p.writer->start();
+  if (p.feed) {
+    p.feed->start();
+    if (p.databaseClock) p.databaseClock->keepMeasuring(p.strand, p.feed->connection());
+  }
   p.http.start();
   scheduleHousekeeping();
   return {};
 }
 
+Status Server::openLocalDatabase() {
+  Parts& p = *parts_;
+  std::error_code ec;
+  std::filesystem::remove(p.options.dataDir / kSharedDatabaseMarkerFile, ec);
+  const Result<std::string> key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
+                                                         [] { return randomBytes(32); });
+  if (!key) return failure("cannot keep the signing key in the data folder: " + key.error());
+  if (key->size() < 32) return failure("the signing key kept in the data folder is damaged");
+  p.signingKey = *key;
+  if (Status s = completeScoreSecret(p.options.settings, p.options.dataDir); !s) return s;
+  Result<std::unique_ptr<Sqlite>> opened = Sqlite::open(p.options.dataDir / kDatabaseFile);
+  if (!opened) return failure("cannot open the database: " + opened.error());
+  p.database = std::move(*opened);
+  return {};
+}
+
+Status Server::openSharedDatabase() {
+  Parts& p = *parts_;
+  if (Status s = writeFileDurably(p.options.dataDir / kSharedDatabaseMarkerFile,
+                                  "this server's data is in a PostgreSQL database\n");
+      !s) {
+    return failure("cannot mark the data folder: " + s.error());
+  }
+  Result<std::unique_ptr<PgDatabase>> opened = PgDatabase::open(p.options.settings.database);
+  if (!opened) return failure("cannot open the shared database: " + opened.error());
+  if (Status s = migratePgSchema(**opened); !s) {
+    return failure("cannot use the shared database: " + s.error());
+  }
+  const Result<std::string> key = sharedSecret(**opened, "signing_key", []() -> Result<std::string> {
+    const Result<std::string> bytes = randomBytes(32);
+    if (!bytes) return bytes;
+    return base64UrlEncode(*bytes);
+  });
+  if (!key) return failure("cannot keep the signing key in the shared database: " + key.error());
+  bool decoded = false;
+  p.signingKey = base64UrlDecode(*key, decoded);
+  if (!decoded || p.signingKey.size() < 32) {
+    return failure("the signing key kept in the shared database is damaged");
+  }
+  Settings& settings = p.options.settings;
+  if (settings.scoreSecret.empty()) {
+    const Result<std::string> secret = sharedSecret(**opened, "score_secret", makeScoreSecret);
+    if (!secret || !isValidScoreSecret(*secret)) {
+      return failure("cannot keep the score secret in the shared database" +
+                     (secret ? std::string() : ": " + secret.error()));
+    }
+    settings.scoreSecret = *secret;
+  }
+  if (!p.options.clock) {
+    p.databaseClock = std::make_shared<DatabaseClock>();
+    if (Status s = p.databaseClock->measure(**opened); !s) {
+      return failure("cannot read the shared database's clock: " + s.error());
+    }
+    p.clock = p.databaseClock;
+  }
+  p.database = std::move(*opened);
+  return {};
+}
+
+Status Server::loadSharedData() {
+  Parts& p = *parts_;
+  SqlDatabase& db = *p.database;
+  const Result<std::string> origin = randomText(16, "abcdefghijklmnopqrstuvwxyz0123456789");
+  if (!origin) return origin.failed();
+  // The data and the log's number it goes with, as of one moment: what commits meanwhile comes
+  // in through the feed.
+  if (Status s = db.exec("BEGIN ISOLATION LEVEL REPEATABLE READ"); !s) return s;
+  Result<std::int64_t> head = changeHead(db);
+  Status loaded = head ? Status() : Status(head.failed());
+  if (loaded) loaded = p.accounts->load(db);
+  if (loaded) loaded = p.db->load(db);
+  if (loaded) loaded = p.objects->load(db);
+  if (loaded) loaded = p.rooms->load(db);
+  if (loaded) loaded = p.scoreBoard->load(db);
+  if (loaded) loaded = p.signatures->load(db);
+  (void)db.exec(loaded ? "COMMIT" : "ROLLBACK");
+  if (!loaded) return loaded;
+  if (Status s = p.objects->fillFolder(db); !s) return s;
+  const Result<std::int64_t> ids = takeScoreIdBlock(db);
+  if (!ids) return ids.failed();
+  p.scoreBoard->takeIdsFrom(*ids);
+
+  p.feed = std::make_unique<ChangeFeed>(p.strand, p.options.settings.database, *origin, *head,
+                                        [this](const std::string& why) { stopFatally(why); });
+  ChangeFeed& feed = *p.feed;
+  feed.on("rtdb", [&p](const Json& r, const auto& later) { p.db->applyRemote(r, later); });
+  feed.on("seats", [&p](const Json& r, const auto& later) { p.db->applyRemoteSeats(r, later); });
+  feed.on("room", [&p](const Json& r, const auto& later) { p.rooms->applyRemote(r, later); });
+  feed.on("account", [&p](const Json& r, const auto&) { p.accounts->applyRemote(r); });
+  feed.on("score_user",
+          [&p](const Json& r, const auto& later) { p.scoreBoard->applyRemoteUser(r, later); });
+  feed.on("score_points", [&p](const Json& r, const auto&) { p.scoreBoard->applyRemotePoints(r); });
+  feed.on("score_uuid", [&p](const Json& r, const auto&) { p.signatures->applyRemote(r); });
+  feed.on("object", [&p](const Json& r, const auto& later) { p.objects->applyRemote(r, later); });
+  p.writer->setPublisher(p.feed.get());
+  p.accounts->trustSignedAccounts();
+  return {};
+}
+
 Status Server::loadData() {
-  Sqlite& db = *parts_->sqlite;
+  SqlDatabase& db = *parts_->database;
   Parts& p = *parts_;
   if (Status s = db.exec("BEGIN"); !s) return s;
   for (const auto& create : {&Accounts::createSchema, &RealtimeDatabase::createSchema,
@@ -192,6 +297,17 @@ Status Server::loadData() {
     if (!loaded) return loaded;
   }
   return {};
+}
+
+void Server::stopFatally(const std::string& why) {
+  std::function<void(const std::string&)> handler;
+  {
+    std::lock_guard lock(parts_->fatalMutex);
+    handler = parts_->fatalHandler;
+  }
+  logLine("fatal: " + why + "; stopping");
+  if (handler) handler(why);
+  stop();
 }
 
 void Server::onFatal(std::function<void(const std::string&)> handler) {
@@ -217,6 +333,8 @@ void Server::stop() {
     q.housekeeping.cancel();
     if (q.operatorSocket) q.operatorSocket->close();
     if (q.db) q.db->closeAllStreams();
+    if (q.feed) q.feed->stop();
+    if (q.databaseClock) q.databaseClock->stop();
     // What is pending is committed before the loop ends; its replies are no longer sent.
     if (q.writer) q.writer->stop();
     q.io.stop();
@@ -240,6 +358,7 @@ void Server::runHousekeeping() {
   p.roomService->housekeep();
   p.scoreService->housekeep();
   if (p.ticks % 60 == 0) p.gate.prune();
+  if (p.feed && p.ticks % 60 == 0) p.writer->write(&pruneChangeLog);
 }
 
 void Server::housekeep(std::function<void()> done) {

@@ -61,6 +61,16 @@ class Server final : public Router {
  private:
   // Creates the tables where missing and reads every service's data from them.
   Status loadData();
+  // The data folder's SQLite database, signing key and score secret.
+  Status openLocalDatabase();
+  // The PostgreSQL database of the "database" setting: its schema brought up to date, and the
+  // signing key and score secret every instance on it shares.
+  Status openSharedDatabase();
+  // Reads every service's data from the shared database and sets up the feed of the other
+  // instances' changes.
+  Status loadSharedData();
+  // Stops the server because it cannot go on answering for its data.
+  void stopFatally(const std::string& why);
   void scheduleHousekeeping();
   void runHousekeeping();
 

@@ -17,13 +17,13 @@ Accounts::Accounts(DurableWriter& writer, std::shared_ptr<const Clock> clock,
                    std::string signingKey)
     : writer_(writer), clock_(std::move(clock)), signingKey_(std::move(signingKey)) {}
 
-Status Accounts::createSchema(Sqlite& db) {
+Status Accounts::createSchema(SqlDatabase& db) {
   return db.exec(
       "CREATE TABLE IF NOT EXISTS auth_account ("
       " uid TEXT PRIMARY KEY, refresh_digest TEXT NOT NULL UNIQUE, created_ms INTEGER NOT NULL)");
 }
 
-Status Accounts::load(Sqlite& db) {
+Status Accounts::load(SqlDatabase& db) {
   return db.prepare("SELECT uid, refresh_digest FROM auth_account")
       .forEachRow([this](const Statement& row) {
         uidByRefreshDigest_[row.text(1)] = row.text(0);
@@ -44,7 +44,7 @@ Result<Accounts::Issued> Accounts::signUp() {
   const std::string digest = sha256Hex(issued.refreshToken);
   uidByRefreshDigest_[digest] = issued.uid;
   refreshDigestByUid_[issued.uid] = digest;
-  writer_.write([uid = issued.uid, digest, now = clock_->nowMs()](Sqlite& db) {
+  writer_.write([uid = issued.uid, digest, now = clock_->nowMs()](SqlDatabase& db) {
     return db
         .prepare("INSERT INTO auth_account (uid, refresh_digest, created_ms) VALUES (?1, ?2, ?3)")
         .bind(1, uid)
@@ -52,6 +52,9 @@ Result<Accounts::Issued> Accounts::signUp() {
         .bind(3, now)
         .run();
   });
+  if (writer_.publishing()) {
+    writer_.publish("account", Json{{"uid", issued.uid}, {"digest", digest}});
+  }
   issued.idToken = issueIdToken(issued.uid);
   return issued;
 }
@@ -77,6 +80,14 @@ std::string Accounts::issueIdToken(const std::string& uid) const {
   return signJwt(claims, signingKey_);
 }
 
+void Accounts::applyRemote(const Json& record) {
+  const std::string uid = record.value("uid", "");
+  const std::string digest = record.value("digest", "");
+  if (uid.empty() || digest.empty()) return;
+  uidByRefreshDigest_[digest] = uid;
+  refreshDigestByUid_[uid] = digest;
+}
+
 std::optional<Identity> Accounts::verify(std::string_view idToken) const {
   if (idToken.empty()) return std::nullopt;
   const auto claims = verifyJwt(idToken, signingKey_);
@@ -90,7 +101,7 @@ std::optional<Identity> Accounts::verify(std::string_view idToken) const {
   const std::int64_t expiryMs = exp->get<std::int64_t>() * 1000;
   if (expiryMs <= clock_->nowMs()) return std::nullopt;
   const std::string uid = sub->get<std::string>();
-  if (refreshDigestByUid_.count(uid) == 0) return std::nullopt;
+  if (!trustSigned_ && refreshDigestByUid_.count(uid) == 0) return std::nullopt;
   return Identity{uid, expiryMs};
 }
 

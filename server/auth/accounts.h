@@ -1,7 +1,8 @@
 #pragma once
 
 #include "server/core/clock.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/core/json_text.h"
+#include "server/store/durable_writer.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +26,8 @@ class Accounts {
 
   Accounts(DurableWriter& writer, std::shared_ptr<const Clock> clock, std::string signingKey);
 
-  static Status createSchema(Sqlite& db);
-  Status load(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
+  Status load(SqlDatabase& db);
 
   struct Issued {
     std::string uid;
@@ -43,12 +44,20 @@ class Accounts {
 
   std::string issueIdToken(const std::string& uid) const;
 
+  // An account another instance on the shared database made (its "account" record).
+  void applyRemote(const Json& record);
+  // On a shared database the signing key lives in that database, so a token it signed names an
+  // account made there, even one this instance has not read back yet: a client that signed up
+  // through another instance a moment ago is not turned away.
+  void trustSignedAccounts() { trustSigned_ = true; }
+
  private:
   DurableWriter& writer_;
   std::shared_ptr<const Clock> clock_;
   std::string signingKey_;
   std::unordered_map<std::string, std::string> uidByRefreshDigest_;
   std::unordered_map<std::string, std::string> refreshDigestByUid_;
+  bool trustSigned_ = false;
 };
 
 }  // namespace qv::server

@@ -67,6 +67,7 @@ Result<Settings> parseSettings(const std::string& text) {
         readText(obj, "default_country", s.defaultCountry),
         readText(obj, "geoip_database", s.geoipDatabase),
         readText(obj, "public_url", s.publicUrl), readText(obj, "api_key", s.apiKey),
+        readText(obj, "database", s.database),
         readNumber(obj, "requests_per_second", s.requestsPerSecond, 0.1, 1e6),
         readNumber(obj, "request_burst", s.requestBurst, 1, 1e7),
         readNumber(obj, "max_streams_per_user", s.maxStreamsPerUser, 1, 1e6),
@@ -86,12 +87,14 @@ Result<Settings> parseSettings(const std::string& text) {
   return s;
 }
 
+Result<std::string> makeScoreSecret() { return randomText(16, printableAscii()); }
+
 Status completeScoreSecret(Settings& settings, const std::filesystem::path& dataDir) {
-  if (!settings.scoreSecret.empty()) return {};
+  if (!settings.scoreSecret.empty() || !settings.database.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   const Result<std::string> secret = readOrCreateSecretFile(
-      dataDir / kScoreSecretFile, [] { return randomText(16, printableAscii()); });
+      dataDir / kScoreSecretFile, [] { return makeScoreSecret(); });
   if (!secret) {
     return failure("cannot keep the score secret in the data folder: " + secret.error());
   }
@@ -103,7 +106,8 @@ Status completeScoreSecret(Settings& settings, const std::filesystem::path& data
 }
 
 Result<Settings> loadSettings(const std::optional<std::filesystem::path>& file,
-                              const std::filesystem::path& dataDir) {
+                              const std::filesystem::path& dataDir,
+                              const std::optional<std::string>& database) {
   Settings settings;
   if (file) {
     const auto text = readWholeFile(*file);
@@ -112,6 +116,7 @@ Result<Settings> loadSettings(const std::optional<std::filesystem::path>& file,
     if (!parsed) return failure("settings file " + file->string() + ": " + parsed.error());
     settings = std::move(*parsed);
   }
+  if (database) settings.database = *database;
   if (Status completed = completeScoreSecret(settings, dataDir); !completed) {
     return completed.failed();
   }

@@ -17,6 +17,10 @@ struct Settings {
   std::string geoipDatabase;                  // "geoip_database": a MaxMind-format file
   std::string publicUrl;                      // "public_url": base address clients reach
   std::string apiKey;                         // "api_key": when set, sign-in calls must carry it
+  // "database": empty keeps everything in SQLite under the data folder; a PostgreSQL connection
+  // string ("host=... dbname=..." or "postgresql://...") keeps it there instead, where several
+  // instances can share it. It may hold a password, so it is never logged.
+  std::string database;
   double requestsPerSecond = 50;              // "requests_per_second": per token (or address)
   double requestBurst = 200;                  // "request_burst"
   std::size_t maxStreamsPerUser = 1000;       // "max_streams_per_user"
@@ -40,13 +44,19 @@ Status checkSettings(const Settings& settings);
 
 // Reads the settings file (when given) and completes the score secret from the data folder,
 // creating it there at the first start.
+// `database`, when given, stands over the file's "database".
 Result<Settings> loadSettings(const std::optional<std::filesystem::path>& file,
-                              const std::filesystem::path& dataDir);
+                              const std::filesystem::path& dataDir,
+                              const std::optional<std::string>& database = std::nullopt);
 
 // Parses a settings JSON text over the defaults.
 Result<Settings> parseSettings(const std::string& text);
 
-// Gives `settings` a score secret from the data folder when it has none.
+// A fresh score secret.
+Result<std::string> makeScoreSecret();
+
+// Gives `settings` a score secret from the data folder when it has none. On a shared database
+// the server takes it from there instead, at its start.
 Status completeScoreSecret(Settings& settings, const std::filesystem::path& dataDir);
 
 }  // namespace qv::server

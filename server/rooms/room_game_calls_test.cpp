@@ -128,6 +128,7 @@ TEST_F(GameCalls, TheSeatsOutliveARestart) {
 }
 
 TEST_F(GameCalls, AGameStartedBeforeSeatsWereRecordedGetsThemFromItsPresentPlayers) {
+  if (testsOnPostgres()) GTEST_SKIP() << "about databases SQLite files kept from older servers";
   const TestUser outsider = signUp();
   Json data = node()["data"];
   data["order"] = {a_.uid, outsider.uid, b_.uid, c_.uid};

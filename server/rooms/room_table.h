@@ -1,13 +1,14 @@
 #pragma once
 
 #include "server/rooms/room.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qv::server {
 
@@ -20,9 +21,9 @@ class RoomTable {
 
   explicit RoomTable(DurableWriter& writer) : writer_(writer) {}
 
-  static Status createSchema(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
   // Loads every room; a damaged one is left out with a log line.
-  Status load(Sqlite& db);
+  Status load(SqlDatabase& db);
 
   Room* find(const std::string& id);
   bool contains(const std::string& id) const { return rooms_.count(id) > 0; }
@@ -36,11 +37,15 @@ class RoomTable {
   // True while a change or the removal of room `id` is not yet durable: a reply that shows the
   // room must then wait for the writer.
   bool unsettled(const std::string& id) const;
+  // A room another instance on the shared database stored or removed, unless this one changed
+  // it since (in `ownLater`).
+  void applyRemote(const Json& record, const std::vector<const Json*>& ownLater);
+
 
   std::map<std::string, Room>& all() { return rooms_; }
 
  private:
-  void write(const Room& room);
+  void write(const Room& room, bool onlyPollTimes);
   // Counts `id` as unsettled until this change of it is durable.
   void noteChange(const std::string& id);
 
@@ -49,6 +54,9 @@ class RoomTable {
   std::uint64_t changes_ = 0;
   std::unordered_map<std::string, std::uint64_t> lastChange_;  // room -> its change in flight
   std::unordered_map<std::string, std::int64_t> pollTimesSavedMs_;
+  // On a shared database: each room as last stored or applied here, what its next change is
+  // measured against.
+  std::unordered_map<std::string, Json> lastStored_;
 };
 
 // A fresh room id: 5 upper-case letters or digits for which `taken` is false.

@@ -2,7 +2,8 @@
 
 #include "server/core/random.h"
 #include "server/rooms/room_table.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/sqlite/sqlite.h"
+#include "server/store/durable_writer.h"
 
 #include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>

@@ -8,12 +8,12 @@
 
 namespace qv::server {
 
-Status GameSeats::createSchema(Sqlite& db) {
+Status GameSeats::createSchema(SqlDatabase& db) {
   return db.exec(
       "CREATE TABLE IF NOT EXISTS game_seats (room TEXT PRIMARY KEY, seats TEXT NOT NULL)");
 }
 
-Status GameSeats::load(Sqlite& db) {
+Status GameSeats::load(SqlDatabase& db) {
   return db.prepare("SELECT room, seats FROM game_seats").forEachRow([this](const Statement& row) {
     const auto seats = qv::readJson(row.text(1), {.maxDepth = 2}).value;
     std::vector<std::string> order;
@@ -43,20 +43,25 @@ bool GameSeats::holds(const std::string& room, const std::string& uid) const {
 }
 
 void GameSeats::set(const std::string& room, std::vector<std::string> seats) {
-  writer_.write([room, text = toText(Json(seats))](Sqlite& db) {
-    return db.prepare("INSERT OR REPLACE INTO game_seats (room, seats) VALUES (?1, ?2)")
+  writer_.write([room, text = toText(Json(seats))](SqlDatabase& db) {
+    return db
+        .prepare(
+            "INSERT INTO game_seats (room, seats) VALUES (?1, ?2)"
+            " ON CONFLICT (room) DO UPDATE SET seats = excluded.seats")
         .bind(1, room)
         .bind(2, text)
         .run();
   });
+  if (writer_.publishing()) writer_.publish("seats", Json{{"room", room}, {"seats", seats}});
   seats_[room] = std::move(seats);
 }
 
 void GameSeats::forget(const std::string& room) {
   if (seats_.erase(room) == 0) return;
-  writer_.write([room](Sqlite& db) {
+  writer_.write([room](SqlDatabase& db) {
     return db.prepare("DELETE FROM game_seats WHERE room = ?1").bind(1, room).run();
   });
+  if (writer_.publishing()) writer_.publish("seats", Json{{"room", room}, {"seats", nullptr}});
 }
 
 std::vector<std::string> seatsOfUnrecordedGame(const Json& node) {
@@ -84,6 +89,23 @@ std::vector<std::string> seatsOfUnrecordedGame(const Json& node) {
     if (std::find(out.begin(), out.end(), uid) == out.end()) out.push_back(std::move(uid));
   }
   return out;
+}
+
+void GameSeats::applyRemote(const Json& record, const std::vector<const Json*>& ownLater) {
+  const std::string room = record.value("room", "");
+  for (const Json* mine : ownLater) {
+    if (mine->value("room", "") == room) return;
+  }
+  const auto seats = record.find("seats");
+  if (seats == record.end() || !seats->is_array()) {
+    seats_.erase(room);
+    return;
+  }
+  std::vector<std::string> order;
+  for (const auto& uid : *seats) {
+    if (uid.is_string()) order.push_back(uid.get<std::string>());
+  }
+  seats_[room] = std::move(order);
 }
 
 }  // namespace qv::server

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/core/json_text.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 
 #include <string>
 #include <unordered_map>
@@ -16,9 +16,9 @@ class GameSeats {
  public:
   explicit GameSeats(DurableWriter& writer) : writer_(writer) {}
 
-  static Status createSchema(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
   // Loads every game's seats; damaged ones are left out with a log line.
-  Status load(Sqlite& db);
+  Status load(SqlDatabase& db);
 
   // The seats of `room` in seat order; empty when none were recorded.
   const std::vector<std::string>& of(const std::string& room) const;
@@ -26,6 +26,9 @@ class GameSeats {
 
   void set(const std::string& room, std::vector<std::string> seats);
   void forget(const std::string& room);
+  // Seats another instance on the shared database set or forgot, unless this one changed them
+  // since (in `ownLater`).
+  void applyRemote(const Json& record, const std::vector<const Json*>& ownLater);
   template <typename Gone>
   void forgetWhere(Gone gone) {
     std::vector<std::string> rooms;

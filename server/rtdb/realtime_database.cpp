@@ -29,12 +29,12 @@ RealtimeDatabase::RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_ex
       seats_(writer),
       listeners_(std::make_shared<ListenerTable>()) {}
 
-Status RealtimeDatabase::createSchema(Sqlite& db) {
+Status RealtimeDatabase::createSchema(SqlDatabase& db) {
   if (Status s = RtdbStore::createSchema(db); !s) return s;
   return GameSeats::createSchema(db);
 }
 
-Status RealtimeDatabase::load(Sqlite& db) {
+Status RealtimeDatabase::load(SqlDatabase& db) {
   for (Instance instance : {Instance::Main, Instance::Games}) {
     const Status loaded = RtdbStore::load(db, std::string(instanceName(instance)),
                                           trees_[static_cast<std::size_t>(instance)]);
@@ -76,9 +76,54 @@ void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<
     changes.push_back({std::move(w.path), std::move(before), std::move(w.stored)});
   }
   if (changes.empty()) return;
-  persist(instance, changes);
+  persist(instance, base, changes, asPatch);
   if (instance == Instance::Games) forgetEndedGames(changes);
+  notify(instance, base, changes, asPatch);
+}
 
+void RealtimeDatabase::applyRemote(const Json& record, const std::vector<const Json*>& ownLater) {
+  const std::string name = record.value("i", "");
+  const auto instance = instanceNamed(name);
+  const auto writes = record.find("w");
+  const Result<DbPath> base = DbPath::parse(record.value("b", ""), false);
+  if (!instance || writes == record.end() || !writes->is_array() || !base) {
+    logLine("rtdb: left out a damaged change record of another instance");
+    return;
+  }
+  DataTree& tree = trees_[static_cast<std::size_t>(*instance)];
+  std::vector<Change> changes;
+  for (const auto& w : *writes) {
+    const Result<DbPath> path =
+        w.is_array() && w.size() == 2 && w[0].is_string()
+            ? DbPath::parse(w[0].get<std::string>(), false)
+            : Result<DbPath>(failure("not a write"));
+    if (!path) continue;
+    changes.push_back({*path, tree.valueAt(*path), Json()});
+    tree.set(*path, w[1]);
+  }
+  // Writes made here after that change and not yet read back from the log came later in the
+  // order every instance follows, so they stand over it.
+  for (const Json* mine : ownLater) {
+    if (mine->value("i", "") != name) continue;
+    for (const auto& w : mine->at("w")) {
+      const Result<DbPath> path = DbPath::parse(w[0].get<std::string>(), false);
+      if (!path) continue;
+      const bool related = std::any_of(changes.begin(), changes.end(), [&](const Change& c) {
+        return c.path.contains(*path) || path->contains(c.path);
+      });
+      if (related) tree.set(*path, w[1]);
+    }
+  }
+  std::erase_if(changes, [&](Change& c) {
+    c.after = tree.valueAt(c.path);
+    return c.after == c.before;
+  });
+  if (changes.empty()) return;
+  notify(*instance, *base, changes, record.value("p", false));
+}
+
+void RealtimeDatabase::notify(Instance instance, const DbPath& base,
+                              const std::vector<Change>& changes, bool asPatch) {
   std::vector<Delivery> deliveries;
   if (instance == Instance::Games) cancelUnreadable(changes, deliveries);
   std::vector<std::uint64_t> ids;
@@ -99,11 +144,20 @@ void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<
   deliverWhenDurable(std::move(deliveries));
 }
 
-void RealtimeDatabase::persist(Instance instance, const std::vector<Change>& changes) {
+void RealtimeDatabase::persist(Instance instance, const DbPath& base,
+                               const std::vector<Change>& changes, bool asPatch) {
+  if (writer_.publishing()) {
+    Json writes = Json::array();
+    for (const auto& c : changes) writes.push_back(Json::array({c.path.indexKey(), c.after}));
+    writer_.publish("rtdb", Json{{"i", instanceName(instance)},
+                                 {"b", base.indexKey()},
+                                 {"p", asPatch},
+                                 {"w", std::move(writes)}});
+  }
   std::vector<std::pair<DbPath, Json>> rows;
   rows.reserve(changes.size());
   for (const auto& c : changes) rows.emplace_back(c.path, c.after);
-  writer_.write([name = std::string(instanceName(instance)), rows = std::move(rows)](Sqlite& db) {
+  writer_.write([name = std::string(instanceName(instance)), rows = std::move(rows)](SqlDatabase& db) {
     for (const auto& [path, value] : rows) {
       if (Status s = RtdbStore::replace(db, name, path, value); !s) return s;
     }

@@ -4,7 +4,7 @@
 #include "server/rtdb/game_seats.h"
 #include "server/rtdb/instance.h"
 #include "server/rtdb/listener_table.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 
 #include <boost/asio/any_io_executor.hpp>
 
@@ -27,8 +27,8 @@ class RealtimeDatabase {
 
   RealtimeDatabase(DurableWriter& writer, boost::asio::any_io_executor dataStrand);
 
-  static Status createSchema(Sqlite& db);
-  Status load(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
+  Status load(SqlDatabase& db);
 
   const DataTree& tree(Instance instance) const {
     return trees_[static_cast<std::size_t>(instance)];
@@ -42,6 +42,15 @@ class RealtimeDatabase {
   // above `base` get one event ("patch" when `asPatch`), streams below get what changed for them.
   // Events go out once the change is durable.
   void apply(Instance instance, const DbPath& base, std::vector<Write> writes, bool asPatch);
+
+  // A change another instance on the shared database made (its "rtdb" record): applied to the
+  // tree, with this instance's own later writes (`ownLater`) kept in force over it, and streamed
+  // to the listeners here. Nothing is written: the other instance did that.
+  void applyRemote(const Json& record, const std::vector<const Json*>& ownLater);
+
+  void applyRemoteSeats(const Json& record, const std::vector<const Json*>& ownLater) {
+    seats_.applyRemote(record, ownLater);
+  }
 
   // Opens a stream: the first "put" once the current value is durable, then the changes.
   void listen(Instance instance, const DbPath& path, const std::string& uid,
@@ -67,7 +76,13 @@ class RealtimeDatabase {
     bool finish = false;
   };
 
-  void persist(Instance instance, const std::vector<Change>& changes);
+  void persist(Instance instance, const DbPath& base, const std::vector<Change>& changes,
+               bool asPatch);
+  // Streams `changes` (made from `base`) to the listeners they concern once what this instance
+  // wrote before is durable. Another instance's changes are durable already, but they wait in
+  // the same line: a stream's first value, read before them, must not reach it after them.
+  void notify(Instance instance, const DbPath& base, const std::vector<Change>& changes,
+              bool asPatch);
   // Games started before seats were recorded get them once, from what the node still holds.
   void recordUnrecordedSeats();
   // A game node that is gone takes its seats with it.

@@ -21,14 +21,14 @@ Status insertLeaves(Statement& insert, const std::string& instance, const std::s
 
 }  // namespace
 
-Status RtdbStore::createSchema(Sqlite& db) {
+Status RtdbStore::createSchema(SqlDatabase& db) {
   return db.exec(
       "CREATE TABLE IF NOT EXISTS rtdb_leaf ("
       " instance TEXT NOT NULL, path TEXT NOT NULL, value TEXT NOT NULL,"
       " PRIMARY KEY (instance, path)) WITHOUT ROWID");
 }
 
-Status RtdbStore::load(Sqlite& db, const std::string& instance, DataTree& tree) {
+Status RtdbStore::load(SqlDatabase& db, const std::string& instance, DataTree& tree) {
   return db.prepare("SELECT path, value FROM rtdb_leaf WHERE instance = ?1")
       .bind(1, instance)
       .forEachRow([&](const Statement& row) {
@@ -43,7 +43,7 @@ Status RtdbStore::load(Sqlite& db, const std::string& instance, DataTree& tree) 
       });
 }
 
-Status RtdbStore::replace(Sqlite& db, const std::string& instance, const DbPath& path,
+Status RtdbStore::replace(SqlDatabase& db, const std::string& instance, const DbPath& path,
                           const Json& stored) {
   const std::string at = path.indexKey();
   Statement& dropExact = db.prepare("DELETE FROM rtdb_leaf WHERE instance = ?1 AND path = ?2");

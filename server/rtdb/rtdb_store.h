@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/rtdb/data_tree.h"
-#include "server/sqlite/sqlite.h"
+#include "server/store/sql_database.h"
 
 #include <string>
 
@@ -11,10 +11,10 @@ namespace qv::server {
 // a small write touches few rows and a subtree is a range of locations.
 class RtdbStore {
  public:
-  static Status createSchema(Sqlite& db);
-  static Status load(Sqlite& db, const std::string& instance, DataTree& tree);
+  static Status createSchema(SqlDatabase& db);
+  static Status load(SqlDatabase& db, const std::string& instance, DataTree& tree);
   // Makes the rows under `path` (and any leaf row above it) hold `stored`, the value now there.
-  static Status replace(Sqlite& db, const std::string& instance, const DbPath& path,
+  static Status replace(SqlDatabase& db, const std::string& instance, const DbPath& path,
                       const Json& stored);
 };
 

@@ -9,11 +9,28 @@ std::size_t slot(ScorePeriod period) { return static_cast<std::size_t>(period); 
 
 constexpr ScorePeriod kPeriods[] = {ScorePeriod::Week, ScorePeriod::Month, ScorePeriod::Total};
 
+Json userRecord(const ScoreUser& u) {
+  return Json{{"userId", u.userId},     {"appId", u.appId},       {"deviceId", u.deviceId},
+              {"googleId", u.googleId}, {"userName", u.userName}, {"userCity", u.userCity},
+              {"photo", u.userPhotoUrl}, {"owner", u.ownerUid}};
+}
+
+ScoreUser userFromRecord(const Json& r) {
+  return ScoreUser{r.value("userId", std::int64_t{0}), r.value("appId", std::int64_t{0}),
+                   r.value("deviceId", ""),           r.value("googleId", ""),
+                   r.value("userName", ""),           r.value("userCity", ""),
+                   r.value("photo", ""),              r.value("owner", "")};
+}
+
 void saveUser(DurableWriter& writer, const ScoreUser& u) {
-  writer.write([u](Sqlite& db) {
+  if (writer.publishing()) writer.publish("score_user", userRecord(u));
+  writer.write([u](SqlDatabase& db) {
     return db.prepare(
-          "INSERT OR REPLACE INTO score_user (user_id, app_id, device_id, google_id, user_name,"
-          " user_city, photo_url, owner_uid) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+          "INSERT INTO score_user (user_id, app_id, device_id, google_id, user_name,"
+          " user_city, photo_url, owner_uid) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+          " ON CONFLICT (user_id) DO UPDATE SET google_id = excluded.google_id,"
+          " user_name = excluded.user_name, user_city = excluded.user_city,"
+          " photo_url = excluded.photo_url, owner_uid = excluded.owner_uid")
         .bind(1, u.userId)
         .bind(2, u.appId)
         .bind(3, u.deviceId)
@@ -28,7 +45,7 @@ void saveUser(DurableWriter& writer, const ScoreUser& u) {
 
 }  // namespace
 
-Status ScoreBoard::createSchema(Sqlite& db) {
+Status ScoreBoard::createSchema(SqlDatabase& db) {
   const Status users = db.exec(
       "CREATE TABLE IF NOT EXISTS score_user (user_id INTEGER PRIMARY KEY, app_id INTEGER NOT NULL,"
       " device_id TEXT NOT NULL, google_id TEXT NOT NULL, user_name TEXT NOT NULL,"
@@ -51,7 +68,7 @@ Status ScoreBoard::createSchema(Sqlite& db) {
       " points INTEGER NOT NULL, time_ms INTEGER NOT NULL)");
 }
 
-Status ScoreBoard::load(Sqlite& db) {
+Status ScoreBoard::load(SqlDatabase& db) {
   const Status users =
       db.prepare(
             "SELECT user_id, app_id, device_id, google_id, user_name, user_city, photo_url,"
@@ -102,14 +119,37 @@ const ScoreUser* ScoreBoard::user(std::int64_t userId) const {
 
 void ScoreBoard::addPoints(std::int64_t userId, std::int64_t points, std::int64_t atMs) {
   count(userId, points, atMs);
-  writer_.write([userId, points, atMs](Sqlite& db) {
+  writer_.write([userId, points, atMs](SqlDatabase& db) {
     return db.prepare("INSERT INTO score_points (user_id, points, time_ms) VALUES (?1, ?2, ?3)")
         .bind(1, userId)
         .bind(2, points)
         .bind(3, atMs)
         .run();
   });
+  if (writer_.publishing()) {
+    writer_.publish("score_points", Json{{"userId", userId}, {"points", points}, {"at", atMs}});
+  }
   noteChange();
+}
+
+void ScoreBoard::applyRemoteUser(const Json& record, const std::vector<const Json*>& ownLater) {
+  ScoreUser fields = userFromRecord(record);
+  if (fields.userId <= 0) return;
+  for (const Json* mine : ownLater) {
+    if (mine->value("userId", std::int64_t{0}) == fields.userId) return;
+  }
+  const auto found = users_.find(fields.userId);
+  if (found != users_.end() && found->second.userCity != fields.userCity) {
+    moveCity(fields.userId, found->second.userCity, fields.userCity);
+  }
+  // Two instances that made an account for one device at once keep the first one known here.
+  byDevice_.emplace(std::make_pair(fields.appId, fields.deviceId), fields.userId);
+  users_[fields.userId] = std::move(fields);
+}
+
+void ScoreBoard::applyRemotePoints(const Json& record) {
+  count(record.value("userId", std::int64_t{0}), record.value("points", std::int64_t{0}),
+        record.value("at", std::int64_t{0}));
 }
 
 void ScoreBoard::noteChange() {

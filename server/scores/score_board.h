@@ -2,7 +2,8 @@
 
 #include "server/scores/score_periods.h"
 #include "server/scores/score_rank_index.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/core/json_text.h"
+#include "server/store/durable_writer.h"
 
 #include <array>
 #include <cstddef>
@@ -40,8 +41,8 @@ class ScoreBoard {
 
   explicit ScoreBoard(DurableWriter& writer) : writer_(writer) {}
 
-  static Status createSchema(Sqlite& db);
-  Status load(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
+  Status load(SqlDatabase& db);
 
   // The account of (appId, deviceId), made at the first login and bound to fields.ownerUid;
   // name, city and ids are updated. An account that has no owner yet is bound to this one.
@@ -65,6 +66,14 @@ class ScoreBoard {
   // True while a login or an addition of points is not yet durable: a ranking shown then must
   // wait for the writer.
   bool unsettled() const { return changesInFlight_ > 0; }
+
+  // On a database several instances share: new accounts take their ids from `first` on, a
+  // range no other instance uses (ids already loaded say nothing about what the others hand out).
+  void takeIdsFrom(std::int64_t first) { nextUserId_ = first; }
+  // An account or points another instance stored ("score_user" and "score_points" records);
+  // an account this one changed since (in `ownLater`) stays as it is here.
+  void applyRemoteUser(const Json& record, const std::vector<const Json*>& ownLater);
+  void applyRemotePoints(const Json& record);
 
  private:
   struct Total {

@@ -312,6 +312,7 @@ TEST_F(ScoreApi, AnExpiredTokenIsRefusedUntilRenewed) {
 // Accounts kept from before binding have no owner: each is bound at the next login of the
 // player whose uid is its deviceId, and keeps its id and points.
 TEST_F(ScoreApi, AnAccountFromBeforeBindingIsBoundAtItsOwnersNextLogin) {
+  if (testsOnPostgres()) GTEST_SKIP() << "about databases SQLite files kept from older servers";
   const TestUser& old = player("old");
   const TestUser& stranger = player("stranger");
   stopServer();

@@ -58,12 +58,12 @@ bool scoreHashMatches(std::string_view uuid, std::string_view secret, std::strin
   return constantTimeEqual(qv::scoreHash(uuid, secret), hash);
 }
 
-Status ScoreSignatures::createSchema(Sqlite& db) {
+Status ScoreSignatures::createSchema(SqlDatabase& db) {
   return db.exec(
       "CREATE TABLE IF NOT EXISTS score_uuid (uuid TEXT PRIMARY KEY, time_ms INTEGER NOT NULL)");
 }
 
-Status ScoreSignatures::load(Sqlite& db) {
+Status ScoreSignatures::load(SqlDatabase& db) {
   return db.prepare("SELECT uuid, time_ms FROM score_uuid")
       .forEachRow([this](const Statement& row) { seen_[row.text(0)] = row.integer(1); });
 }
@@ -74,20 +74,27 @@ SignatureVerdict ScoreSignatures::check(const std::string& uuid, const std::stri
   if (!time || !scoreHashMatches(uuid, secret_, hash)) return SignatureVerdict::BadHash;
   if (*time > nowMs + kWindowMs || *time < nowMs - kWindowMs) return SignatureVerdict::OutOfWindow;
   if (!seen_.emplace(uuid, *time).second) return SignatureVerdict::Replayed;
-  writer_.write([uuid, t = *time](Sqlite& db) {
-    return db.prepare("INSERT OR IGNORE INTO score_uuid (uuid, time_ms) VALUES (?1, ?2)")
+  writer_.write([uuid, t = *time](SqlDatabase& db) {
+    return db
+        .prepare("INSERT INTO score_uuid (uuid, time_ms) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
         .bind(1, uuid)
         .bind(2, t)
         .run();
   });
+  if (writer_.publishing()) writer_.publish("score_uuid", Json{{"uuid", uuid}, {"at", *time}});
   return SignatureVerdict::Valid;
+}
+
+void ScoreSignatures::applyRemote(const Json& record) {
+  const std::string uuid = record.value("uuid", "");
+  if (!uuid.empty()) seen_.emplace(uuid, record.value("at", std::int64_t{0}));
 }
 
 void ScoreSignatures::prune(std::int64_t nowMs) {
   const std::int64_t before = nowMs - 2 * kWindowMs;
   const auto removed = std::erase_if(seen_, [&](const auto& e) { return e.second < before; });
   if (removed == 0) return;
-  writer_.write([before](Sqlite& db) {
+  writer_.write([before](SqlDatabase& db) {
     return db.prepare("DELETE FROM score_uuid WHERE time_ms < ?1").bind(1, before).run();
   });
 }

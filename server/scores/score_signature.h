@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,12 +27,14 @@ class ScoreSignatures {
   ScoreSignatures(DurableWriter& writer, std::string secret)
       : writer_(writer), secret_(std::move(secret)) {}
 
-  static Status createSchema(Sqlite& db);
-  Status load(Sqlite& db);
+  static Status createSchema(SqlDatabase& db);
+  Status load(SqlDatabase& db);
 
   // A valid uuid is remembered at once.
   SignatureVerdict check(const std::string& uuid, const std::string& hash, std::int64_t nowMs);
   // Forgets uuids too old to pass the window again.
+  // A uuid another instance on the shared database accepted ("score_uuid" record).
+  void applyRemote(const Json& record);
   void prune(std::int64_t nowMs);
 
  private:

@@ -2,7 +2,7 @@
 
 namespace qv::server {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
   const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
   if (rc != SQLITE_OK) {
     noteFailure(rc, "prepare");
@@ -11,14 +11,14 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
-void Statement::noteFailure(int rc, std::string_view what) {
+void SqliteStatement::noteFailure(int rc, std::string_view what) {
   if (failure_) return;
   failure_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
 }
 
-Statement& Statement::bind(int index, std::string_view text) {
+Statement& SqliteStatement::bind(int index, std::string_view text) {
   if (!stmt_) return *this;
   const int rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
                                    SQLITE_TRANSIENT);
@@ -26,14 +26,14 @@ Statement& Statement::bind(int index, std::string_view text) {
   return *this;
 }
 
-Statement& Statement::bind(int index, std::int64_t value) {
+Statement& SqliteStatement::bind(int index, std::int64_t value) {
   if (!stmt_) return *this;
   const int rc = sqlite3_bind_int64(stmt_, index, value);
   if (rc != SQLITE_OK) noteFailure(rc, "bind");
   return *this;
 }
 
-Statement& Statement::bindBlob(int index, std::string_view bytes) {
+Statement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
   if (!stmt_) return *this;
   const int rc = sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
                                    SQLITE_TRANSIENT);
@@ -41,14 +41,14 @@ Statement& Statement::bindBlob(int index, std::string_view bytes) {
   return *this;
 }
 
-Statement& Statement::bindNull(int index) {
+Statement& SqliteStatement::bindNull(int index) {
   if (!stmt_) return *this;
   const int rc = sqlite3_bind_null(stmt_, index);
   if (rc != SQLITE_OK) noteFailure(rc, "bind");
   return *this;
 }
 
-Result<bool> Statement::step() {
+Result<bool> SqliteStatement::step() {
   if (failure_) return failure(*failure_);
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -57,11 +57,11 @@ Result<bool> Statement::step() {
   return failure(*failure_);
 }
 
-Status Statement::run() {
+Status SqliteStatement::run() {
   return forEachRow([](const Statement&) {});
 }
 
-Status Statement::forEachRow(const std::function<void(const Statement&)>& row) {
+Status SqliteStatement::forEachRow(const std::function<void(const Statement&)>& row) {
   for (;;) {
     const Result<bool> more = step();
     if (!more) {
@@ -76,7 +76,7 @@ Status Statement::forEachRow(const std::function<void(const Statement&)>& row) {
   return {};
 }
 
-void Statement::reset() {
+void SqliteStatement::reset() {
   // A failure to prepare stays; one from binding or stepping belongs to the use that ends here.
   if (!stmt_) return;
   sqlite3_reset(stmt_);
@@ -84,15 +84,15 @@ void Statement::reset() {
   failure_.reset();
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-std::string Statement::text(int column) const {
+std::string SqliteStatement::text(int column) const {
   const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
   const int n = sqlite3_column_bytes(stmt_, column);
   return p ? std::string(p, static_cast<std::size_t>(n)) : std::string();
 }
 
-bool Statement::isNull(int column) const {
+bool SqliteStatement::isNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
@@ -135,7 +135,7 @@ Statement& Sqlite::prepare(const std::string& sql) {
   // the others and goes on reporting why.
   auto it = cache_.find(sql);
   if (it == cache_.end()) {
-    it = cache_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+    it = cache_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first;
   } else {
     it->second->reset();
   }

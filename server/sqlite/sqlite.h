@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/core/result.h"
+#include "server/store/sql_database.h"
 
 #include <sqlite3.h>
 
@@ -15,32 +15,27 @@
 
 namespace qv::server {
 
-// A prepared statement. The first failure (in preparing or binding) is kept and reported by
-// run() or forEachRow(), so a statement can be bound in one chain and checked once:
-//
-//   Status s = db.prepare("INSERT INTO t (a, b) VALUES (?1, ?2)").bind(1, a).bind(2, b).run();
-class Statement {
+// A statement of the SQLite database.
+class SqliteStatement final : public Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  SqliteStatement(sqlite3* db, std::string_view sql);
+  ~SqliteStatement() override;
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-  Statement& bind(int index, std::string_view text);
-  Statement& bind(int index, std::int64_t value);
-  Statement& bindBlob(int index, std::string_view bytes);
-  Statement& bindNull(int index);
+  Statement& bind(int index, std::string_view text) override;
+  Statement& bind(int index, std::int64_t value) override;
+  Statement& bindBlob(int index, std::string_view bytes) override;
+  Statement& bindNull(int index) override;
 
-  // Runs to completion, discarding rows, and resets.
-  Status run();
-  // Runs to completion, calling `row` with each row (read it with integer() and text()), and
-  // resets.
-  Status forEachRow(const std::function<void(const Statement&)>& row);
+  Status run() override;
+  Status forEachRow(const std::function<void(const Statement&)>& row) override;
   void reset();
 
-  std::int64_t integer(int column) const;
-  std::string text(int column) const;
-  bool isNull(int column) const;
+  std::int64_t integer(int column) const override;
+  std::string text(int column) const override;
+  std::string blob(int column) const override { return text(column); }
+  bool isNull(int column) const override;
 
  private:
   // One step: true while a row is available, false when done.
@@ -54,23 +49,23 @@ class Statement {
 
 // One connection to the data folder's database, in WAL mode with full synchronisation so a
 // committed transaction survives a crash of the process or of the machine.
-class Sqlite {
+class Sqlite final : public SqlDatabase {
  public:
   static Result<std::unique_ptr<Sqlite>> open(const std::filesystem::path& file);
-  ~Sqlite();
+  ~Sqlite() override;
   Sqlite(const Sqlite&) = delete;
   Sqlite& operator=(const Sqlite&) = delete;
 
-  Status exec(std::string_view sql);
-  // A prepared statement kept for reuse, reset and ready for binding. When the text cannot be
-  // prepared, the statement returned reports why from run() and forEachRow().
-  Statement& prepare(const std::string& sql);
+  Status exec(std::string_view sql) override;
+  Statement& prepare(const std::string& sql) override;
+  // BEGIN IMMEDIATE: the write lock is taken at once, so a batch never fails half-way for it.
+  Status beginWrite() override { return exec("BEGIN IMMEDIATE"); }
 
  private:
   explicit Sqlite(sqlite3* db) : db_(db) {}
 
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+  std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> cache_;
 };
 
 }  // namespace qv::server

@@ -1,4 +1,4 @@
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
 #include "server/core/random.h"
@@ -81,8 +81,8 @@ TEST_F(SqliteFile, AFailingWriteRollsItsBatchBackAndIsFatal) {
   DurableWriter writer(*db_, io.get_executor(),
                        [&](const std::string& why) { fatal.set_value(why); });
   std::atomic<bool> acknowledged{false};
-  writer.write([this](Sqlite&) { return insert("before", 1); });
-  writer.write([this](Sqlite&) { return insert("before", 2); });  // same key: fails
+  writer.write([this](SqlDatabase&) { return insert("before", 1); });
+  writer.write([this](SqlDatabase&) { return insert("before", 2); });  // same key: fails
   writer.whenDurable([&] { acknowledged = true; });
   writer.start();
   auto why = fatal.get_future();
@@ -100,8 +100,8 @@ TEST_F(SqliteFile, ACommittedBatchIsAcknowledgedAfterItsRowsAreThere) {
     ADD_FAILURE() << "fatal: " << why;
   });
   std::vector<std::string> seen;
-  writer.write([this](Sqlite&) { return insert("x", 1); });
-  writer.write([this](Sqlite&) { return insert("y", 2); });
+  writer.write([this](SqlDatabase&) { return insert("x", 1); });
+  writer.write([this](SqlDatabase&) { return insert("y", 2); });
   writer.whenDurable([&] { seen = keys(); });
   writer.start();
   writer.stop();

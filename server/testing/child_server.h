@@ -31,6 +31,7 @@ class ChildServer {
   // The rest of stdout, once the program has ended.
   std::string rest();
   void signal(int sig);
+  pid_t pid() const { return pid_; }
   // The exit status, or -signal.
   int wait();
 

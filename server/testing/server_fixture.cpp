@@ -1,8 +1,17 @@
 #include "server/testing/server_fixture.h"
 
 #include "server/core/random.h"
+#include "server/testing/pg_cluster.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace qv::server::testing {
+
+bool testsOnPostgres() {
+  const char* flag = std::getenv("QUORVEL_TEST_POSTGRES");
+  return flag && std::strcmp(flag, "1") == 0;
+}
 
 void ServerFixture::SetUp() {
   dataDir_ = std::filesystem::temp_directory_path() /
@@ -12,6 +21,7 @@ void ServerFixture::SetUp() {
   settings_.requestsPerSecond = 100000;
   settings_.requestBurst = 100000;
   settings_.signUpsPerAddressPerHour = 100000;
+  if (testsOnPostgres()) settings_.database = PgCluster::shared().freshDatabase();
   startServer();
 }
 

@@ -18,6 +18,10 @@ struct TestUser {
   std::string refreshToken;
 };
 
+// True when the server's tests run against PostgreSQL (QUORVEL_TEST_POSTGRES=1): every fixture
+// then keeps its data in a fresh database of the tests' private cluster instead of SQLite.
+bool testsOnPostgres();
+
 // A fresh embedded server per test, in a data folder of its own, on a clock that only moves
 // when the test moves it.
 class ServerFixture : public ::testing::Test {

@@ -1,14 +1,15 @@
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 
 #include "server/core/log.h"
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <chrono>
 
 namespace qv::server {
 
-DurableWriter::DurableWriter(Sqlite& db, boost::asio::any_io_executor completions,
+DurableWriter::DurableWriter(SqlDatabase& db, boost::asio::any_io_executor completions,
                              std::function<void(const std::string&)> onFatal)
     : db_(db), completions_(std::move(completions)), onFatal_(std::move(onFatal)) {}
 
@@ -33,10 +34,21 @@ void DurableWriter::write(Op op) {
   wake_.notify_one();
 }
 
+void DurableWriter::publish(std::string kind, Json body) {
+  if (!publisher_) return;
+  ChangeRecord record{std::move(kind), std::move(body)};
+  publisher_->published(record);
+  {
+    std::lock_guard lock(mutex_);
+    pending_.records.push_back(std::move(record));
+  }
+  wake_.notify_one();
+}
+
 void DurableWriter::whenDurable(Done done) {
   std::unique_lock lock(mutex_);
   if (failed_) return;
-  if (!pending_.ops.empty()) {
+  if (!pending_.ops.empty() || !pending_.records.empty()) {
     pending_.done.push_back(std::move(done));
   } else if (inFlight_) {
     inFlightDone_.push_back(std::move(done));
@@ -46,23 +58,31 @@ void DurableWriter::whenDurable(Done done) {
   }
 }
 
-bool DurableWriter::commit(std::vector<Op>& ops) {
-  for (int attempt = 1; attempt <= 3; ++attempt) {
-    const Status committed = commitOnce(ops);
+bool DurableWriter::commit(Batch& batch) {
+  const int attempts = db_.writeAttempts();
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    const Status committed = commitOnce(batch);
     if (committed) return true;
     logLine("storage: commit failed (attempt " + std::to_string(attempt) +
             "): " + committed.error());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(50 * attempt, 500)));
   }
   return false;
 }
 
-Status DurableWriter::commitOnce(std::vector<Op>& ops) {
-  if (Status begun = db_.exec("BEGIN IMMEDIATE"); !begun) return begun;
+Status DurableWriter::commitOnce(Batch& batch) {
+  if (Status begun = db_.beginWrite(); !begun) return begun;
+  // The records go first: appending them orders this batch among every instance's batches, so
+  // the rows below are written in the same order the records are read back.
   Status status;
-  for (auto& op : ops) {
-    status = runOp(op);
+  if (publisher_) {
+    const Result<bool> appended = publisher_->append(db_, batch.records, batch.number);
+    if (appended && !*appended) return db_.exec("ROLLBACK");
+    if (!appended) status = appended.failed();
+  }
+  for (auto& op : batch.ops) {
     if (!status) break;
+    status = runOp(op);
   }
   if (status) status = db_.exec("COMMIT");
   // Nothing of a failed batch may stay half-applied for the next attempt; a rollback that fails
@@ -86,18 +106,21 @@ void DurableWriter::run() {
     Batch batch;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !pending_.ops.empty(); });
-      if (pending_.ops.empty()) {
+      wake_.wait(lock, [this] {
+        return stopping_ || !pending_.ops.empty() || !pending_.records.empty();
+      });
+      if (pending_.ops.empty() && pending_.records.empty()) {
         for (auto& d : pending_.done) boost::asio::post(completions_, std::move(d));
         pending_.done.clear();
         return;
       }
       batch = std::move(pending_);
       pending_ = Batch{};
+      batch.number = ++batches_;
       inFlight_ = true;
       inFlightDone_ = std::move(batch.done);
     }
-    const bool ok = commit(batch.ops);
+    const bool ok = commit(batch);
     std::vector<Done> done;
     {
       std::lock_guard lock(mutex_);
