@@ -49,6 +49,10 @@ void GeometryBatch::draw(SDL_Renderer* renderer, SDL_Texture* texture) {
     std::fprintf(stderr, "gfx: drawing failed: %s\n", SDL_GetError());
     failureReported_ = true;
   }
+  clear();
+}
+
+void GeometryBatch::clear() {
   vertices_.clear();
   indices_.clear();
 }

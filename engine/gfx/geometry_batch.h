@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <span>
 #include <vector>
 
 #include "engine/gfx/colour.h"
@@ -37,6 +38,10 @@ class GeometryBatch {
   bool empty() const { return indices_.empty(); }
   // Draws and empties the batch; `texture` may be null for plain colour.
   void draw(SDL_Renderer* renderer, SDL_Texture* texture);
+  // What draw() would draw, for a caller that sends it on itself (then clear()).
+  std::span<const SDL_Vertex> vertices() const { return vertices_; }
+  std::span<const int> indices() const { return indices_; }
+  void clear();
 
  private:
   PixelMapping mapping_;

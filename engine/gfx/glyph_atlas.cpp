@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gfx/picture_shrink.h"
+#include "engine/gfx/texture_stamp.h"
 
 namespace qv {
 
@@ -65,6 +66,7 @@ bool GlyphAtlas::addPage() {
   SDL_UpdateTexture(texture.get(), nullptr, clear.data(), pageSize_ * 4);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  stampTexture(texture.get());
   pages_.push_back({std::move(texture)});
   return true;
 }
@@ -108,6 +110,7 @@ GlyphPicture GlyphAtlas::rasterise(char32_t c) {
   if (!place(width, height, page, where)) return {};
   if (shrink_ > 1) SDL_UpdateTexture(page->texture.get(), &where, shrunk.data(), width * 4);
   else SDL_UpdateTexture(page->texture.get(), &where, rendered->pixels, rendered->pitch);
+  stampTexture(page->texture.get());
   const float size = static_cast<float>(pageSize_);
   GlyphPicture g;
   g.texture = page->texture.get();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/gfx/picture_shrink.h"
+#include "engine/gfx/texture_stamp.h"
 
 namespace qv {
 
@@ -24,6 +25,7 @@ TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h, Uint32 format
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  stampTexture(texture.get());
   return texture;
 }
 
@@ -107,7 +109,8 @@ void SdlCanvas::startAtSize(int w, int h) {
 }
 
 bool SdlCanvas::makeFrameTexture() {
-  flushShapes();
+  sendFrameDrawing();
+  shownKnown_ = false;
   // The software renderer draws on the window's own pixels, which hold the frame as well as a
   // frame texture would: no copy of the whole frame to the window each frame.
   if (window_ && software_) {
@@ -166,6 +169,11 @@ bool SdlCanvas::pumpEvents(Input& input) {
   bool open = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    // Shown, exposed, moved to another display, or the renderer's textures lost: the window's
+    // pixels are drawn again, whatever the next frame draws.
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+        event.type == SDL_RENDER_DEVICE_RESET)
+      shownKnown_ = false;
     const WindowChange change = events_.apply(event, windowW_, windowH_, input);
     // A drag of the border, maximise or full screen: the frame takes the window's new size, so
     // the picture is never stretched over the window.
@@ -194,7 +202,8 @@ SDL_Texture* SdlCanvas::destination() const {
 
 void SdlCanvas::beginFrame(Colour clear) {
   resetTarget();
-  flushShapes();
+  sendFrameDrawing();  // anything drawn between frames
+  record_.reset();
   inFrame_ = true;
   SDL_SetRenderTarget(renderer_.get(), frame_.get());
   pendingClear_ = clear;
@@ -210,9 +219,43 @@ bool SdlCanvas::drawingOnFrame() const { return SDL_GetRenderTarget(renderer_.ge
 
 void SdlCanvas::settleClear() {
   if (!pendingClear_ || !drawingOnFrame()) return;
-  SDL_SetRenderDrawColor(renderer_.get(), pendingClear_->r, pendingClear_->g, pendingClear_->b, 255);
-  SDL_RenderClear(renderer_.get());
+  record_.clear({pendingClear_->r, pendingClear_->g, pendingClear_->b, 255});
   pendingClear_.reset();
+}
+
+void SdlCanvas::drawOn(SDL_Texture* texture) {
+  flushShapes();  // what is gathered belongs to the target it was gathered for
+  if (texture != frame_.get()) {
+    if (record_.drawsFrom(texture)) sendFrameDrawing();
+    stampTexture(texture);
+  }
+  SDL_SetRenderTarget(renderer_.get(), texture);
+}
+
+void SdlCanvas::sendFrameDrawing() {
+  flushShapes();
+  SDL_Texture* const current = SDL_GetRenderTarget(renderer_.get());
+  if (current != frame_.get()) SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  record_.runPending(renderer_.get());
+  if (current != frame_.get()) SDL_SetRenderTarget(renderer_.get(), current);
+}
+
+void SdlCanvas::renderClear(SDL_Color colour) {
+  if (drawingOnFrame()) {
+    record_.clear(colour);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_.get(), colour.r, colour.g, colour.b, colour.a);
+  SDL_RenderClear(renderer_.get());
+}
+
+void SdlCanvas::copyTo(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_BlendMode blend,
+                       SDL_Color colour) {
+  if (drawingOnFrame()) {
+    record_.copy(texture, from, to, blend, colour);
+    return;
+  }
+  renderCopy(renderer_.get(), texture, from, to, blend, colour);
 }
 
 void SdlCanvas::coverFrame(const SDL_Rect& to) {
@@ -226,14 +269,29 @@ void SdlCanvas::endFrame() {
   resetTarget();
   flushShapes();
   settleClear();
+  // Drawn over the frame shown, only the pixels inside `changed` can come out otherwise.
+  const std::optional<SDL_Rect> changed =
+      shownKnown_ ? record_.changedBox(shownRecord_, windowW_, windowH_) : std::nullopt;
+  const bool repeated = changed && SDL_RectEmpty(&*changed);
+  if (!changed) {
+    sendFrameDrawing();
+  } else if (!repeated) {
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    record_.runWithin(renderer_.get(), *changed);
+  } else {
+    record_.dropPending();
+  }
   forgetUnusedText();
   inFrame_ = false;
-  if (window_) {
+  if (window_ && !repeated) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     if (frame_) SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_.get());
     SDL_SetRenderTarget(renderer_.get(), frame_.get());
   }
+  // A repeated record is what the window shows as well as the one before it was.
+  std::swap(record_, shownRecord_);
+  shownKnown_ = true;
   if (!pendingScreenshot_.empty()) {
     writeScreenshot(pendingScreenshot_);
     pendingScreenshot_.clear();
@@ -243,6 +301,7 @@ void SdlCanvas::endFrame() {
 bool SdlCanvas::readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch) {
   flushShapes();
   settleClear();
+  sendFrameDrawing();
   SDL_SetRenderTarget(renderer_.get(), source);
   const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, format, pixels, pitch) == 0;
   if (!read) logSdlFailure("cannot read pixels");
@@ -312,6 +371,7 @@ SdlCanvas::SpriteTexture SdlCanvas::uploadTexture(const Image& strip, int frames
     logSdlFailure("cannot upload a sprite");
     return {};
   }
+  stampTexture(texture.get());
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   return {std::move(texture), {}, scale, frameWidth, shrunk.height(), std::move(solid), false};
@@ -326,13 +386,13 @@ bool SdlCanvas::onSpriteAdded(SpriteId id, const Image& strip, int frames) {
 }
 
 void SdlCanvas::onSpriteDeleted(SpriteId id) {
-  flushShapes();
+  sendFrameDrawing();
   // A deferred picture that was never drawn has no texture yet.
   if (static_cast<std::size_t>(id) < spriteTextures_.size()) spriteTextures_[id] = {};
 }
 
 void SdlCanvas::onFontDeleted(FontId id) {
-  flushShapes();
+  sendFrameDrawing();
   if (static_cast<std::size_t>(id) < atlases_.size())
     for (auto& atlas : atlases_[id]) atlas.reset();
 }
@@ -356,8 +416,9 @@ void SdlCanvas::uploadDeferred(SpriteId id, SpriteTexture& slot, double scale) {
   if (!strip) return;
   SpriteTexture texture = uploadTexture(*strip, liveSprite(id)->info.frames, scale);
   if (!texture.texture) return;
-  // A texture about to be replaced may still be waiting in the batch.
-  if (slot.texture.get() == batchTexture_) flushShapes();
+  // A texture about to be replaced may still be waiting in the batch or the frame's record.
+  flushShapes();
+  if (record_.drawsFrom(slot.texture.get())) sendFrameDrawing();
   slot = std::move(texture);
   slot.asked = true;
 }
@@ -368,24 +429,23 @@ bool SdlCanvas::onTargetCreated(TargetId id, int w, int h) {
   flushShapes();
   TexturePtr texture = makeTargetTexture(renderer_.get(), w, h);
   if (!texture) return false;
-  SDL_SetRenderTarget(renderer_.get(), texture.get());
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
-  SDL_RenderClear(renderer_.get());
+  drawOn(texture.get());
+  renderClear({0, 0, 0, 0});
   if (targetTextures_.size() <= static_cast<std::size_t>(id)) targetTextures_.resize(id + 1);
   targetTextures_[id] = std::move(texture);
-  SDL_SetRenderTarget(renderer_.get(), destination());
+  drawOn(destination());
   return true;
 }
 
 void SdlCanvas::onTargetFreed(TargetId id) {
-  flushShapes();
+  sendFrameDrawing();
   targetTextures_[id].reset();
 }
 
 // Called with the new target already chosen but the renderer still drawing to the old one.
 void SdlCanvas::onTargetChanged() {
   flushShapes();
-  SDL_SetRenderTarget(renderer_.get(), destination());
+  drawOn(destination());
 }
 
 SDL_Texture* SdlCanvas::targetTexture(TargetId id) const {
@@ -397,8 +457,7 @@ SDL_Texture* SdlCanvas::targetTexture(TargetId id) const {
 void SdlCanvas::clearTarget(Colour colour) {
   flushShapes();
   settleClear();
-  SDL_SetRenderDrawColor(renderer_.get(), colour.r, colour.g, colour.b, colour.a);
-  SDL_RenderClear(renderer_.get());
+  renderClear({colour.r, colour.g, colour.b, colour.a});
 }
 
 bool SdlCanvas::readTarget(TargetId id, Image& out) {

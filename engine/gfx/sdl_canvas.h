@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gfx/canvas_base.h"
+#include "engine/gfx/frame_record.h"
 #include "engine/gfx/geometry_batch.h"
 #include "engine/gfx/glyph_atlas.h"
 #include "engine/gfx/sdl_handles.h"
@@ -25,6 +26,11 @@ TexturePtr makeTargetTexture(SDL_Renderer* renderer, int w, int h, Uint32 format
 // by the software renderer with no display at all; with a window, by its renderer, the frame
 // then copied to the window, except that the software renderer draws on the window's own
 // pixels. So the last finished frame can always be read for a screenshot.
+//
+// What a frame draws on the frame is recorded and sent to the renderer when the frame ends (or
+// sooner, before anything it draws from could change). A frame whose record repeats the one the
+// window shows is neither drawn nor shown again: its pixels would be the same. Every drawing call
+// still does all its own work, so only the renderer's pixel work is spared.
 class SdlCanvas final : public CanvasBase {
  public:
   // nullptr with a log line when SDL cannot provide it.
@@ -106,6 +112,15 @@ class SdlCanvas final : public CanvasBase {
   // the clear needless.
   bool drawingOnFrame() const;
   void settleClear();
+  // Drawing goes to `texture` (the frame's own: frame_) from now on. Another texture's content
+  // is about to change: it is stamped anew, and what the frame has recorded from it is sent first.
+  void drawOn(SDL_Texture* texture);
+  // Sends the frame's recorded drawing to the renderer, as must happen before a texture it draws
+  // from is changed or freed, or the frame's pixels are read.
+  void sendFrameDrawing();
+  // Clears, or copies a texture, onto the current target: recorded when that is the frame.
+  void renderClear(SDL_Color colour);
+  void copyTo(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_BlendMode blend, SDL_Color colour);
   void coverFrame(const SDL_Rect& to);
   PixelMapping mapping() const;
   bool readPixels(SDL_Texture* source, Uint32 format, void* pixels, int pitch);
@@ -201,6 +216,9 @@ class SdlCanvas final : public CanvasBase {
   RendererPtr renderer_;
   TexturePtr frame_;
   std::optional<Colour> pendingClear_;
+  FrameRecord record_;       // the frame being drawn
+  FrameRecord shownRecord_;  // the frame the window (or frame texture) shows
+  bool shownKnown_ = false;  // false once the window may show something else (a resize, an expose)
   std::vector<SpriteTexture> spriteTextures_;  // by sprite id
   std::vector<TexturePtr> targetTextures_;  // by target id
   // By font id (TTF fonts only), then by shrink level (full size, half, quarter).

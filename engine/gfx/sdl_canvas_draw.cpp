@@ -44,7 +44,12 @@ GeometryBatch& SdlCanvas::startShape(SDL_Texture* texture, const PixelMapping& n
 
 void SdlCanvas::flushShapes() {
   if (!batch_.empty()) settleClear();
-  batch_.draw(renderer_.get(), batchTexture_);
+  if (drawingOnFrame()) {
+    record_.geometry(batchTexture_, batch_.vertices(), batch_.indices());
+    batch_.clear();
+  } else {
+    batch_.draw(renderer_.get(), batchTexture_);
+  }
   batchTexture_ = nullptr;
 }
 
@@ -70,19 +75,15 @@ void SdlCanvas::sharpenWhenEnlarged(SpriteId id, const SDL_FRect& box) {
 
 void SdlCanvas::copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, const PixelRect& solid,
                            SDL_Color colour) {
-  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
-  SDL_SetTextureAlphaMod(texture, colour.a);
   // A frame that begins with a copy over all of it need not be cleared first.
   if (colour.a == 255 && solid.x == 0 && solid.y == 0 && solid.w == from.w && solid.h == from.h) coverFrame(to);
   settleClear();
   if (colour.a == 255 && !solid.empty()) {
     // Opaque pixels drawn opaque cover what is under them: nothing there need be read. Only
     // the bands around the solid box are blended.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     const SDL_Rect inner{from.x + solid.x, from.y + solid.y, solid.w, solid.h};
     const SDL_Rect innerTo{to.x + solid.x, to.y + solid.y, solid.w, solid.h};
-    SDL_RenderCopy(renderer_.get(), texture, &inner, &innerTo);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    copyTo(texture, inner, innerTo, SDL_BLENDMODE_NONE, colour);
     const int below = solid.y + solid.h, right = solid.x + solid.w;
     const SDL_Rect bands[] = {{0, 0, from.w, solid.y},
                               {0, below, from.w, from.h - below},
@@ -92,13 +93,11 @@ void SdlCanvas::copyPixels(SDL_Texture* texture, const SDL_Rect& from, const SDL
       if (band.w <= 0 || band.h <= 0) continue;
       const SDL_Rect part{from.x + band.x, from.y + band.y, band.w, band.h};
       const SDL_Rect partTo{to.x + band.x, to.y + band.y, band.w, band.h};
-      SDL_RenderCopy(renderer_.get(), texture, &part, &partTo);
+      copyTo(texture, part, partTo, SDL_BLENDMODE_BLEND, colour);
     }
   } else {
-    SDL_RenderCopy(renderer_.get(), texture, &from, &to);
+    copyTo(texture, from, to, SDL_BLENDMODE_BLEND, colour);
   }
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL_Rect& from, int frame, int w,
@@ -118,11 +117,11 @@ SdlCanvas::ScaledFrame* SdlCanvas::scaledFrame(SpriteTexture& picture, const SDL
   const bool opaque = solid == PixelRect{0, 0, from.w, from.h};
   TexturePtr texture = makeTargetTexture(renderer_.get(), w, h, opaque ? frameFormat() : Uint32{SDL_PIXELFORMAT_ARGB8888});
   if (!texture) return nullptr;
-  SDL_SetRenderTarget(renderer_.get(), texture.get());
-  SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_.get(), picture.texture.get(), &from, nullptr);
-  SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(renderer_.get(), destination());
+  // The copy it replaces may still be drawn from in the frame's record.
+  if (record_.drawsFrom(scaled.texture.get())) sendFrameDrawing();
+  drawOn(texture.get());
+  renderCopy(renderer_.get(), picture.texture.get(), from, {0, 0, w, h}, SDL_BLENDMODE_NONE, {255, 255, 255, 255});
+  drawOn(destination());
   scaled = {std::move(texture), w, h, scaledSolidBox(solid, from.w, from.h, w, h), w, h};
   return &scaled;
 }

@@ -281,6 +281,83 @@ TEST_F(HeadlessCanvas, TargetDrawsInItsOwnPixelsAndBack) {
   EXPECT_TRUE(near(frame.at(122, 122), kBackground));
 }
 
+// --- frames drawn again only where they changed ---
+
+// Frame after frame the same calls, while what they draw from changes under them: each frame
+// shows what it draws now, never what the frame before left.
+TEST_F(HeadlessCanvas, PictureChangedUnderUnchangedDrawingShowsInTheNextFrame) {
+  const TargetId target = canvas_->createTarget(20, 20);
+  ASSERT_NE(target, kNoTarget);
+  SpriteId sprite = canvas_->addSpriteFromImage("square", Image(10, 10, colours::red), 1, 0, 0);
+  const auto frame = [&](Colour inTarget) {
+    canvas_->setTarget(target);
+    canvas_->clearTarget(inTarget);
+    canvas_->resetTarget();
+    canvas_->fillCircle(30, 200, 10, colours::white, 0.5);
+    canvas_->drawTarget(target, 60, 60);
+    canvas_->drawSprite(sprite, 0, 120, 120);
+    return finish();
+  };
+  const Image first = frame(colours::green);
+  EXPECT_TRUE(near(first.at(65, 65), colours::green));
+  EXPECT_TRUE(near(first.at(125, 125), colours::red));
+
+  canvas_->beginFrame(kBackground);
+  const Image repeated = frame(colours::green);
+  ASSERT_EQ(repeated.width() * repeated.height(), first.width() * first.height());
+  EXPECT_TRUE(std::equal(first.data(), first.data() + first.width() * first.height(), repeated.data()));
+
+  canvas_->beginFrame(kBackground);
+  EXPECT_TRUE(near(frame(colours::blue).at(65, 65), colours::blue));
+
+  // Another picture, likely at the freed one's place in memory, drawn by the same call.
+  canvas_->deleteSprite(sprite);
+  sprite = canvas_->addSpriteFromImage("square", Image(10, 10, colours::yellow), 1, 0, 0);
+  canvas_->beginFrame(kBackground);
+  const Image replaced = frame(colours::blue);
+  EXPECT_TRUE(near(replaced.at(125, 125), colours::yellow));
+  EXPECT_TRUE(near(replaced.at(30, 200), Colour::rgb(128, 128, 148)));
+}
+
+// A kept copy at one size, drawn and then replaced by a copy at another size in the same frame,
+// still shows where it was drawn.
+TEST_F(HeadlessCanvas, CopyReplacedLaterInTheFrameStillShowsWhereItWasDrawn) {
+  Image halves(10, 10, colours::red);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 5; x < 10; ++x) halves.set(x, y, colours::blue);
+  const SpriteId sprite = canvas_->addSpriteFromImage("halves", halves, 1, 0, 0);
+  for (int frame = 0; frame < 2; ++frame) {
+    canvas_->drawSprite(sprite, 0, 20, 20, 2, 2);
+    finish();
+    canvas_->beginFrame(kBackground);
+  }
+  canvas_->fillRect(15, 15, 45, 45, colours::white);  // this frame draws there anew
+  canvas_->drawSprite(sprite, 0, 20, 20, 2, 2);
+  canvas_->drawSprite(sprite, 0, 100, 100, 3, 3);
+  canvas_->drawSprite(sprite, 0, 100, 200, 3, 3);
+  const Image shot = finish();
+  EXPECT_EQ(countNot(shot, colours::red, 21, 21, 28, 39), 0);
+  EXPECT_EQ(countNot(shot, colours::blue, 32, 21, 39, 39), 0);
+  EXPECT_EQ(countNot(shot, colours::red, 101, 201, 113, 229), 0);
+  EXPECT_EQ(countNot(shot, colours::blue, 118, 201, 129, 229), 0);
+}
+
+// A moving shape is drawn again only around where it was and is: the rest stays as drawn.
+TEST_F(HeadlessCanvas, MovingShapeLeavesNothingBehind) {
+  const SpriteId dot = canvas_->addSpriteFromImage("dot", Image(4, 4, colours::white), 1, 0, 0);
+  for (int step = 0; step < 4; ++step) {
+    if (step > 0) canvas_->beginFrame(kBackground);
+    canvas_->fillRect(0, 0, 200, 40, colours::white, 0.3);
+    canvas_->drawSprite(dot, 0, 190, 390);  // the shapes before and after it go out apart
+    canvas_->fillRect(20 + 30 * step, 100, 50 + 30 * step, 130, colours::red);
+    const Image shot = finish();
+    EXPECT_EQ(countNot(shot, colours::red, 20 + 30 * step, 100, 50 + 30 * step, 130), 0) << step;
+    EXPECT_EQ(countNot(shot, kBackground, 0, 40, 200, 100), 0) << step;
+    EXPECT_EQ(countNot(shot, kBackground, 0, 130, 200, 380), 0) << step;
+    EXPECT_EQ(countNot(shot, kBackground, 0, 100, 20 + 30 * step, 130), 0) << step;
+  }
+}
+
 // --- text ---
 
 struct TextCase {

@@ -129,18 +129,16 @@ bool SdlCanvas::makeTextPicture(std::string_view text, const TextStyle& style, c
   flushShapes();
   TexturePtr texture = makeTargetTexture(renderer_.get(), box.w, box.h);
   if (!texture) return false;
-  SDL_SetRenderTarget(renderer_.get(), texture.get());
+  drawOn(texture.get());
   // Clear white, so the white glyphs blend into white and only their coverage shows in alpha.
-  SDL_SetRenderDrawColor(renderer_.get(), 255, 255, 255, 0);
-  SDL_RenderClear(renderer_.get());
+  renderClear({255, 255, 255, 0});
   const PixelMapping inPicture{box.x / onScreen.scaleX, box.y / onScreen.scaleY, onScreen.scaleX, onScreen.scaleY,
                                box.h};
   const SDL_Color white{255, 255, 255, 255};
   forEachGlyphQuad(text, style, font, [&](const GlyphPicture& glyph, const PlacedQuad& quad) {
     addQuad(startShape(glyph.texture, inPicture), quad, glyph.uv, white);
   });
-  flushShapes();
-  SDL_SetRenderTarget(renderer_.get(), destination());
+  drawOn(destination());
   picture.texture = std::move(texture);
   picture.box = box;
   return true;
