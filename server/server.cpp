@@ -154,10 +154,6 @@ Status Server::start() {
   p.countries = std::make_unique<CountryFinder>(s);
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
                                                 p.clock, s, *p.countries, gamesUrl);
-  if (p.feed) {
-    p.roomService->setCatchUp(
-        [feed = p.feed.get()](std::function<void()> then) { feed->catchUp(std::move(then)); });
-  }
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
@@ -389,29 +385,45 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
   asio::post(parts_->strand, [this, request = std::move(request),
                               exchange = std::move(exchange)]() mutable {
     Parts& p = *parts_;
-    if (p.stopping) return exchange->reply(Response::error(503, "Server stopping"));
-    const std::string_view path = request.path;
-    if (path == "/healthz") return exchange->reply(Response::text(200, "ok"));
-    Service* service = nullptr;
-    if (startsWith(path, "/db/")) service = p.rtdbHttp.get();
-    else if (startsWith(path, "/auth/v1/")) service = p.authHttp.get();
-    else if (startsWith(path, "/storage/v0/")) service = p.storageHttp.get();
-    else if (startsWith(path, "/functions/")) service = p.roomService.get();
-    else if (startsWith(path, "/scoreapi2/service/scoreapi/")) service = p.scoreService.get();
-    if (!service) return exchange->reply(Response::error(404, "Not found"));
-    try {
-      service->handle(request, exchange);
-    } catch (const std::exception& e) {
-      // Server code reports failures as results and never throws; this is the net for what a
-      // library may still throw (a failed allocation, a fault in Boost or nlohmann), so one call
-      // gets a 500 and the server goes on.
-      logLine(std::string("internal error: ") + e.what());
-      exchange->reply(Response::error(500, "Internal error"));
-    } catch (...) {
-      logLine("internal error: an unknown exception");
-      exchange->reply(Response::error(500, "Internal error"));
+    // On a shared database, what decides on rooms and games first reads what the other
+    // instances acknowledged: a room made, a game started or a seat taken a moment ago through
+    // another instance is there, and the call decides on them as they are.
+    const std::string_view target = request.path;
+    if (p.feed && !p.stopping &&
+        (startsWith(target, "/functions/") || startsWith(target, "/db/games/"))) {
+      return p.feed->catchUp([this, request = std::move(request),
+                              exchange = std::move(exchange)]() mutable {
+        serve(request, std::move(exchange));
+      });
     }
+    serve(request, std::move(exchange));
   });
+}
+
+void Server::serve(const Request& request, std::shared_ptr<Exchange> exchange) {
+  Parts& p = *parts_;
+  if (p.stopping) return exchange->reply(Response::error(503, "Server stopping"));
+  const std::string_view path = request.path;
+  if (path == "/healthz") return exchange->reply(Response::text(200, "ok"));
+  Service* service = nullptr;
+  if (startsWith(path, "/db/")) service = p.rtdbHttp.get();
+  else if (startsWith(path, "/auth/v1/")) service = p.authHttp.get();
+  else if (startsWith(path, "/storage/v0/")) service = p.storageHttp.get();
+  else if (startsWith(path, "/functions/")) service = p.roomService.get();
+  else if (startsWith(path, "/scoreapi2/service/scoreapi/")) service = p.scoreService.get();
+  if (!service) return exchange->reply(Response::error(404, "Not found"));
+  try {
+    service->handle(request, exchange);
+  } catch (const std::exception& e) {
+    // Server code reports failures as results and never throws; this is the net for what a
+    // library may still throw (a failed allocation, a fault in Boost or nlohmann), so one call
+    // gets a 500 and the server goes on.
+    logLine(std::string("internal error: ") + e.what());
+    exchange->reply(Response::error(500, "Internal error"));
+  } catch (...) {
+    logLine("internal error: an unknown exception");
+    exchange->reply(Response::error(500, "Internal error"));
+  }
 }
 
 }  // namespace qv::server

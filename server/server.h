@@ -71,6 +71,8 @@ class Server final : public Router {
   Status loadSharedData();
   // Stops the server because it cannot go on answering for its data.
   void stopFatally(const std::string& why);
+  // Hands a request to its service, on the data strand.
+  void serve(const Request& request, std::shared_ptr<Exchange> exchange);
   void scheduleHousekeeping();
   void runHousekeeping();
 

@@ -170,16 +170,18 @@ TEST_F(SharedDatabase, WritesRacingOnOneLocationEndTheSameEverywhere) {
   std::thread b(writer, 1, "b");
   a.join();
   b.join();
-  const Json reference = db(0, "GET", where, user).json();
-  EXPECT_TRUE(eventually([&] {
-    return db(1, "GET", where, user).json() == reference &&
-           db(2, "GET", where, user).json() == reference;
-  })) << reference;
+  // A server started now loads what the database holds; every instance must come to it.
   auto late = startInstance("late");
   ASSERT_TRUE(late);
-  EXPECT_EQ(httpRequest("GET", late->baseUrl() + "/db/" + where + ".json?auth=" + user.idToken)
-                .json(),
-            reference);
+  const Json reference =
+      httpRequest("GET", late->baseUrl() + "/db/" + where + ".json?auth=" + user.idToken).json();
+  EXPECT_TRUE(reference.is_string() || reference.is_object()) << reference;
+  EXPECT_TRUE(eventually([&] {
+    for (int i = 0; i < kInstances; ++i) {
+      if (db(i, "GET", where, user).json() != reference) return false;
+    }
+    return true;
+  })) << reference;
 }
 
 TEST_F(SharedDatabase, ARoomMadeOnOneInstanceIsJoinedStartedAndJumpedThroughTheOthers) {
@@ -224,8 +226,11 @@ TEST_F(SharedDatabase, ARoomMadeOnOneInstanceIsJoinedStartedAndJumpedThroughTheO
       call(0, "onlineRoom_start", players[0], {{"roomID", room}, {"initData", initData}});
   EXPECT_EQ(started.status, 200) << started.body;
   const std::string node = "games/" + room;
-  ASSERT_TRUE(eventually([&] { return db(2, "GET", node, players[2]).status == 200; }))
-      << "the game node and its seats reach every instance";
+  // A game call reads what the others acknowledged first, so the node started a moment ago is
+  // there for its players on every instance.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(db(i, "GET", node, players[i]).status, 200) << "instance " << i;
+  }
 
   // The turn holder falls silent; the others' presence goes in through two instances, and a
   // third decides the jump from what all of them wrote.

@@ -105,15 +105,9 @@ void RoomService::handle(const Request& request, std::shared_ptr<Exchange> excha
   if (!gate_.admit(request, caller ? caller->uid : "", *call.exchange)) return;
   if (!caller) return refuse(call, 401, "Permission denied");
   call.caller = *caller;
+  call.now = clock_->nowMs();
   call.remoteAddress = request.remoteAddress;
-  if (!catchUp_) {
-    call.now = clock_->nowMs();
-    return (this->*fn->second)(call);
-  }
-  catchUp_([this, call = std::move(call), function = fn->second]() mutable {
-    call.now = clock_->nowMs();
-    (this->*function)(call);
-  });
+  (this->*fn->second)(call);
 }
 
 Response RoomService::okResponse(const Call& call, Json reply) const {
