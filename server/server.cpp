@@ -154,6 +154,10 @@ Status Server::start() {
   p.countries = std::make_unique<CountryFinder>(s);
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
                                                 p.clock, s, *p.countries, gamesUrl);
+  if (p.feed) {
+    p.roomService->setCatchUp(
+        [feed = p.feed.get()](std::function<void()> then) { feed->catchUp(std::move(then)); });
+  }
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
@@ -177,6 +181,8 @@ Status Server::start() {
 
 Status Server::openLocalDatabase() {
   Parts& p = *parts_;
+  std::error_code ec;
+  std::filesystem::remove(p.options.dataDir / kSharedDatabaseMarkerFile, ec);
   const Result<std::string> key = readOrCreateSecretFile(p.options.dataDir / kSigningKeyFile,
                                                          [] { return randomBytes(32); });
   if (!key) return failure("cannot keep the signing key in the data folder: " + key.error());
@@ -191,6 +197,11 @@ Status Server::openLocalDatabase() {
 
 Status Server::openSharedDatabase() {
   Parts& p = *parts_;
+  if (Status s = writeFileDurably(p.options.dataDir / kSharedDatabaseMarkerFile,
+                                  "this server's data is in a PostgreSQL database\n");
+      !s) {
+    return failure("cannot mark the data folder: " + s.error());
+  }
   Result<std::unique_ptr<PgDatabase>> opened = PgDatabase::open(p.options.settings.database);
   if (!opened) return failure("cannot open the shared database: " + opened.error());
   if (Status s = migratePgSchema(**opened); !s) {

@@ -1,6 +1,10 @@
 // Several servers on one PostgreSQL database, each in a data folder of its own, as they run
 // behind one address: whatever a client does through one of them, the others show.
+#include "server/data_folder.h"
 #include "server/embedded_server.h"
+#include "engine/net/score_hash.h"
+#include "server/ops/stopped_server.h"
+#include "server/testing/score_uuid.h"
 #include "server/testing/pg_cluster.h"
 #include "server/testing/test_client.h"
 
@@ -16,6 +20,8 @@ namespace qv::server::testing {
 namespace {
 
 constexpr std::int64_t kStartMs = 1'767'225'600'000;
+constexpr const char* kScoreSecret = "Test+Secret/0123";
+constexpr std::int64_t kAppId = 63476765;
 
 struct User {
   std::string uid;
@@ -46,6 +52,7 @@ class SharedDatabase : public ::testing::Test {
     folders_.push_back(options.dataDir);
     Settings settings;
     settings.database = database_;
+    settings.scoreSecret = kScoreSecret;
     settings.requestsPerSecond = 100000;
     settings.requestBurst = 100000;
     settings.signUpsPerAddressPerHour = 100000;
@@ -88,6 +95,18 @@ class SharedDatabase : public ::testing::Test {
     }
     return holds();
   }
+  // A signed call of the score service through `instance`.
+  Json score(int instance, const User& as, const std::string& function, Json body) {
+    const std::string uuid = scoreUuidAt(clock_->nowMs(), ++serial_);
+    body["uuid"] = uuid;
+    body["hash"] = qv::scoreHash(uuid, kScoreSecret);
+    const auto r = httpRequest("POST", url(instance, "/scoreapi2/service/scoreapi/" + function),
+                               body.dump(),
+                               {"Content-Type: application/json", "Accept: application/json",
+                                "Authorization: Bearer " + as.idToken});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return r.json();
+  }
   void sql(const std::string& statement) {
     PGconn* conn = PQconnectdb(database_.c_str());
     ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
@@ -97,6 +116,7 @@ class SharedDatabase : public ::testing::Test {
     PQfinish(conn);
   }
 
+  int serial_ = 0;
   std::string database_;
   std::shared_ptr<ManualClock> clock_;
   std::array<std::unique_ptr<EmbeddedServer>, kInstances> servers_;
@@ -170,38 +190,39 @@ TEST_F(SharedDatabase, ARoomMadeOnOneInstanceIsJoinedStartedAndJumpedThroughTheO
   ASSERT_EQ(created.status, 200) << created.body;
   const std::string room = created.json().value("roomID", "");
   Json order = Json::array();
+  // A room call first reads what the other instances acknowledged: a room made a moment ago
+  // elsewhere is there, and each join and confirmation counts wherever it went in.
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(eventually([&] {
-      return call(i, "onlineRoom_viewer", players[i], {{"roomID", room}}).status == 200;
-    })) << "instance " << i << " knows the room";
+    const auto joined = call(i, "onlineRoom_viewer", players[i], {{"roomID", room}});
+    ASSERT_TRUE(joined.json().contains("onlineRoom")) << "instance " << i << ": " << joined.body;
     order.push_back(players[i].uid);
   }
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(eventually([&] {
-      const Json r = call(i, "onlineRoom_viewer", players[i], {{"roomID", room}})
-                         .json()
-                         .value("onlineRoom", Json());
-      return r.value("viewers", Json::array()).size() == 3;
-    })) << "instance " << i << " sees every viewer";
+    const Json r = call(i, "onlineRoom_viewer", players[i], {{"roomID", room}})
+                       .json()
+                       .value("onlineRoom", Json());
+    EXPECT_EQ(r.value("viewers", Json::object()).size(), 3u) << "instance " << i << ": " << r;
   }
   ASSERT_EQ(call(0, "onlineRoom_startRequest", players[0], {{"roomID", room}, {"playerList", order}})
                 .status,
             200);
-  for (int i = 1; i < 3; ++i) {
-    EXPECT_TRUE(eventually([&] {
-      return call(i, "onlineRoom_confirmation", players[i], {{"roomID", room}, {"confirmation", 1}})
-                 .status == 200;
-    }));
-  }
+  // Both confirmations at once, through two instances.
+  std::array<HttpResult, 2> confirmed;
+  std::thread second([&] {
+    confirmed[1] =
+        call(2, "onlineRoom_confirmation", players[2], {{"roomID", room}, {"confirmation", 1}});
+  });
+  confirmed[0] =
+      call(1, "onlineRoom_confirmation", players[1], {{"roomID", room}, {"confirmation", 1}});
+  second.join();
+  for (const auto& c : confirmed) EXPECT_EQ(c.status, 200) << c.body;
   const Json initData = {{"order", order},
                          {"playerTurn", players[0].uid},
                          {"timestamp", {{".sv", "timestamp"}}},
                          {"data", {{"lastMove", {{"player_uid", players[0].uid}}}}}};
-  HttpResult started;
-  EXPECT_TRUE(eventually([&] {
-    started = call(0, "onlineRoom_start", players[0], {{"roomID", room}, {"initData", initData}});
-    return started.status == 200;
-  })) << started.body;
+  const auto started =
+      call(0, "onlineRoom_start", players[0], {{"roomID", room}, {"initData", initData}});
+  EXPECT_EQ(started.status, 200) << started.body;
   const std::string node = "games/" + room;
   ASSERT_TRUE(eventually([&] { return db(2, "GET", node, players[2]).status == 200; }))
       << "the game node and its seats reach every instance";
@@ -217,11 +238,8 @@ TEST_F(SharedDatabase, ARoomMadeOnOneInstanceIsJoinedStartedAndJumpedThroughTheO
   const Json jump = {{"roomID", room},
                      {"game_url", servers_[0]->baseUrl() + "/db/games"},
                      {"newPlayerTurn", players[1].uid}};
-  HttpResult jumped;
-  EXPECT_TRUE(eventually([&] {
-    jumped = call(0, "onlineRoom_game_jumpTurn", players[2], jump);
-    return jumped.status == 200;
-  })) << jumped.body;
+  const auto jumped = call(0, "onlineRoom_game_jumpTurn", players[2], jump);
+  EXPECT_EQ(jumped.status, 200) << jumped.body;
   EXPECT_TRUE(eventually([&] {
     return db(1, "GET", node + "/data/playerTurn", players[1]).json() == players[1].uid;
   }));
@@ -258,6 +276,54 @@ TEST_F(SharedDatabase, AServerRefusesASchemaNewerThanItKnows) {
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("version 99, newer than version"), std::string::npos)
       << refused.error();
+}
+
+// Accounts made and points added through different instances, ranked alike by every instance;
+// account ids handed out by two instances at once never meet.
+TEST_F(SharedDatabase, PointsAddedThroughTwoInstancesRankAlikeOnAll) {
+  const std::array<User, 2> players = {signUp(0), signUp(1)};
+  std::array<std::int64_t, 2> ids{};
+  for (int i = 0; i < 2; ++i) {
+    const Json login = score(i, players[i], "userLogin",
+                             {{"appId", kAppId}, {"deviceId", players[i].uid},
+                              {"googleId", players[i].uid}, {"userCity", "PE"},
+                              {"userName", "p" + std::to_string(i)}, {"userPhotoUrl", ""}});
+    ids[i] = login.value("userId", std::int64_t{-1});
+  }
+  ASSERT_NE(ids[0], ids[1]);
+  for (int i = 0; i < 2; ++i) {
+    const Json added = score(i, players[i], "addScore",
+                             {{"appId", kAppId}, {"userId", ids[i]},
+                              {"categoryId", 1}, {"subCategoryId", 1},
+                              {"points", 10 * (i + 1)}});
+    EXPECT_EQ(added["status"]["code"], 1) << added;
+  }
+  for (int i = 0; i < kInstances; ++i) {
+    Json rows;
+    EXPECT_TRUE(eventually([&] {
+      rows = score(i, players[0], "getTopScore",
+                   {{"appId", kAppId}, {"userId", ids[0]}, {"type", "TOTAL"},
+                    {"categoryId", 1}, {"subCategoryId", 1}})["ratingDatas"];
+      return rows.is_array() && rows.size() == 2;
+    })) << "instance " << i << ": " << rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["userId"], ids[1]);
+    EXPECT_EQ(rows[0]["userRating"], 20);
+    EXPECT_EQ(rows[1]["userId"], ids[0]);
+    EXPECT_EQ(rows[1]["userRating"], 10);
+  }
+}
+
+// A stopped instance's folder holds no database: the operator's commands there must not answer
+// from an empty one.
+TEST_F(SharedDatabase, OperatorCommandsOnAStoppedInstancesFolderAreRefused) {
+  const std::filesystem::path folder = folders_[0];
+  servers_[0].reset();
+  const Result<Json> answer =
+      runOnStoppedServer(folder, OperatorRequest{"get", {{"path", "versions"}}});
+  ASSERT_FALSE(answer);
+  EXPECT_NE(answer.error().find("shared PostgreSQL database"), std::string::npos) << answer.error();
+  EXPECT_FALSE(std::filesystem::exists(folder / kDatabaseFile));
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ namespace asio = boost::asio;
 
 Result<Json> runOnStoppedServer(const std::filesystem::path& dataDir,
                                 const OperatorRequest& request) {
+  std::error_code ec;
+  if (std::filesystem::exists(dataDir / kSharedDatabaseMarkerFile, ec)) {
+    return failure("this folder's server keeps its data in a shared PostgreSQL database; run the "
+                   "command while one of its instances runs, through that instance's data folder");
+  }
   Result<std::unique_ptr<Sqlite>> opened = Sqlite::open(dataDir / kDatabaseFile);
   if (!opened) return failure("cannot open the database: " + opened.error());
   Sqlite& sqlite = **opened;

@@ -114,13 +114,31 @@ void ChangeFeed::scheduleTick() {
   });
 }
 
+void ChangeFeed::catchUp(std::function<void()> then) {
+  if (stopped_ || failed_ || !conn_ || !conn_->connected()) {
+    asio::post(strand_, std::move(then));
+    return;
+  }
+  waiting_.push_back(std::move(then));
+  fetch();
+}
+
 void ChangeFeed::fetch() {
-  if (stopped_ || failed_ || !conn_ || !conn_->connected()) return;
+  if (stopped_ || failed_ || !conn_ || !conn_->connected()) {
+    std::vector<std::function<void()>> all = std::move(reading_);
+    for (auto& w : waiting_) all.push_back(std::move(w));
+    waiting_.clear();
+    reading_.clear();
+    for (auto& w : all) asio::post(strand_, std::move(w));
+    return;
+  }
   if (fetching_) {
     fetchAgain_ = true;
     return;
   }
   fetching_ = true;
+  for (auto& w : waiting_) reading_.push_back(std::move(w));
+  waiting_.clear();
   conn_->query(
       "SELECT seq, origin, kind, body FROM quorvel_change WHERE seq > $1 ORDER BY seq LIMIT " +
           std::to_string(kFetchRows),
@@ -129,13 +147,21 @@ void ChangeFeed::fetch() {
         if (stopped_) return;
         if (!rows) {
           logLine("change feed: cannot read the change log: " + rows.error());
+          // What waits is served with what this instance holds.
+          for (auto& w : reading_) asio::post(strand_, std::move(w));
+          reading_.clear();
           return;
         }
         for (const auto& row : *rows) {
           if (failed_) return;
           apply(row);
         }
-        const bool more = rows->size() == static_cast<std::size_t>(kFetchRows) || fetchAgain_;
+        const bool full = rows->size() == static_cast<std::size_t>(kFetchRows);
+        if (!full) {
+          for (auto& w : reading_) w();
+          reading_.clear();
+        }
+        const bool more = full || fetchAgain_ || !waiting_.empty();
         fetchAgain_ = false;
         if (more) fetch();
       });
@@ -178,27 +204,43 @@ void ChangeFeed::apply(const std::vector<std::string>& row) {
 
 void ChangeFeed::published(const ChangeRecord& record) { own_.push_back(record); }
 
-Status ChangeFeed::append(SqlDatabase& db, const std::vector<ChangeRecord>& records) {
+Result<bool> ChangeFeed::append(SqlDatabase& db, const std::vector<ChangeRecord>& records,
+                                std::uint64_t batch) {
   if (Status s = db.prepare("SELECT pg_advisory_xact_lock(?1)").bind(1, kOrderLock).run(); !s) {
-    return s;
+    return s.failed();
   }
-  if (records.empty()) return {};
+  if (records.empty()) return true;
+  bool committedBefore = false;
+  const Status looked =
+      db.prepare("SELECT 1 FROM quorvel_change WHERE origin = ?1 AND batch = ?2 LIMIT 1")
+          .bind(1, origin_)
+          .bind(2, static_cast<std::int64_t>(batch))
+          .forEachRow([&](const Statement&) { committedBefore = true; });
+  if (!looked) return looked.failed();
+  if (committedBefore) {
+    logLine("change feed: batch " + std::to_string(batch) +
+            " was committed before its connection broke; not written again");
+    return false;
+  }
   // One statement for the whole batch: a round trip per record would hold the order lock, and so
   // every instance's writer, that much longer.
   Json rows = Json::array();
   for (const auto& r : records) rows.push_back(Json::array({r.kind, toText(r.body)}));
-  return db
-      .prepare(std::string("WITH head AS (UPDATE quorvel_change_head SET seq = seq + ?1 "
-                           "RETURNING seq), "
-                           "added AS (INSERT INTO quorvel_change (seq, origin, kind, body) "
-                           "SELECT head.seq - ?1 + r.n, ?2, r.e->>0, r.e->>1 "
-                           "FROM head, json_array_elements(?3::json) WITH ORDINALITY AS r(e, n)) "
-                           "SELECT pg_notify('") +
-               kChannel + "', seq::text) FROM head")
-      .bind(1, static_cast<std::int64_t>(records.size()))
-      .bind(2, origin_)
-      .bind(3, toText(rows))
-      .run();
+  const Status logged =
+      db.prepare(std::string("WITH head AS (UPDATE quorvel_change_head SET seq = seq + ?1 "
+                             "RETURNING seq), "
+                             "added AS (INSERT INTO quorvel_change (seq, origin, batch, kind, body) "
+                             "SELECT head.seq - ?1 + r.n, ?2, ?3, r.e->>0, r.e->>1 "
+                             "FROM head, json_array_elements(?4::json) WITH ORDINALITY AS r(e, n)) "
+                             "SELECT pg_notify('") +
+                 kChannel + "', seq::text) FROM head")
+          .bind(1, static_cast<std::int64_t>(records.size()))
+          .bind(2, origin_)
+          .bind(3, static_cast<std::int64_t>(batch))
+          .bind(4, toText(rows))
+          .run();
+  if (!logged) return logged.failed();
+  return true;
 }
 
 }  // namespace qv::server

@@ -41,7 +41,13 @@ class ChangeFeed final : public ChangePublisher {
   void stop();
 
   void published(const ChangeRecord& record) override;
-  Status append(SqlDatabase& db, const std::vector<ChangeRecord>& records) override;
+  Result<bool> append(SqlDatabase& db, const std::vector<ChangeRecord>& records,
+                      std::uint64_t batch) override;
+
+  // Runs `then` once every record committed before this call has been applied here (or at once
+  // while the database cannot be reached): a call that decides on shared state then sees every
+  // change another instance had acknowledged.
+  void catchUp(std::function<void()> then);
 
   std::int64_t lastSeq() const { return lastSeq_; }
   const std::string& origin() const { return origin_; }
@@ -65,6 +71,8 @@ class ChangeFeed final : public ChangePublisher {
   boost::asio::steady_timer timer_;
   std::unordered_map<std::string, Handler> handlers_;
   std::deque<ChangeRecord> own_;  // published here, not yet read back from the log
+  std::vector<std::function<void()>> waiting_;   // for a read that starts after they came
+  std::vector<std::function<void()>> reading_;   // for the read under way
   bool fetching_ = false;
   bool fetchAgain_ = false;
   bool stopped_ = false;

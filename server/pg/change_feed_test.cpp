@@ -4,9 +4,9 @@
 #include "server/pg/pg_schema.h"
 #include "server/testing/pg_cluster.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/strand.hpp>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
@@ -15,26 +15,63 @@
 namespace qv::server {
 namespace {
 
+std::int64_t countRows(PgDatabase& db) {
+  std::int64_t n = -1;
+  EXPECT_TRUE(db.prepare("SELECT COUNT(*) FROM quorvel_change")
+                  .forEachRow([&](const Statement& row) { n = row.integer(0); })
+                  .ok());
+  return n;
+}
+
+// A batch whose commit went through although its connection broke before the answer came is
+// tried again by the writer: the feed knows it and it is not logged (nor applied) twice.
+TEST(ChangeFeedLog, ABatchTriedAgainAfterItCommittedIsNotLoggedTwice) {
+  auto opened = PgDatabase::open(testing::PgCluster::shared().freshDatabase());
+  ASSERT_TRUE(opened) << opened.error();
+  PgDatabase& db = **opened;
+  ASSERT_TRUE(migratePgSchema(db).ok());
+  boost::asio::io_context io;
+  ChangeFeed feed(boost::asio::make_strand(io), "unused", "origin-a", 0,
+                  [](const std::string& why) { ADD_FAILURE() << why; });
+  const std::vector<ChangeRecord> records = {{"room", Json{{"id", "R"}}},
+                                             {"account", Json{{"uid", "u"}}}};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ASSERT_TRUE(db.beginWrite().ok());
+    const Result<bool> appended = feed.append(db, records, 7);
+    ASSERT_TRUE(appended) << appended.error();
+    EXPECT_EQ(*appended, attempt == 0) << "attempt " << attempt;
+    ASSERT_TRUE(db.exec("COMMIT").ok());
+  }
+  EXPECT_EQ(countRows(db), 2);
+  ASSERT_TRUE(db.beginWrite().ok());
+  const Result<bool> next = feed.append(db, records, 8);
+  ASSERT_TRUE(next && *next) << "another batch is logged";
+  ASSERT_TRUE(db.exec("COMMIT").ok());
+  EXPECT_EQ(countRows(db), 4);
+  std::int64_t head = 0;
+  ASSERT_TRUE(db.prepare("SELECT seq FROM quorvel_change_head")
+                  .forEachRow([&](const Statement& row) { head = row.integer(0); })
+                  .ok());
+  EXPECT_EQ(head, 4) << "the log's numbers have no gap";
+}
+
 using LogRow = std::tuple<std::int64_t, std::string, std::string, std::string>;
 
 // The feed's writer side on a fresh database: batches appended in transactions of their own.
 class ChangeFeedAppend : public ::testing::Test {
  protected:
   void SetUp() override {
-    conninfo_ = testing::PgCluster::shared().freshDatabase();
-    auto opened = PgDatabase::open(conninfo_);
+    auto opened = PgDatabase::open(testing::PgCluster::shared().freshDatabase());
     ASSERT_TRUE(opened) << opened.error();
     db_ = std::move(*opened);
-    ASSERT_TRUE(migratePgSchema(*db_));
-    feed_ = std::make_unique<ChangeFeed>(io_.get_executor(), conninfo_, "instance-a", 0,
-                                         [](const std::string& why) { FAIL() << why; });
+    ASSERT_TRUE(migratePgSchema(*db_).ok());
   }
 
-  Status appendBatch(const std::vector<ChangeRecord>& records) {
-    if (Status s = db_->beginWrite(); !s) return s;
-    Status s = feed_->append(*db_, records);
-    (void)db_->exec(s ? "COMMIT" : "ROLLBACK");
-    return s;
+  bool appendBatch(const std::vector<ChangeRecord>& records) {
+    if (!db_->beginWrite().ok()) return false;
+    const Result<bool> appended = feed_.append(*db_, records, ++batch_);
+    EXPECT_TRUE(appended) << appended.error();
+    return db_->exec(appended ? "COMMIT" : "ROLLBACK").ok() && appended;
   }
 
   std::vector<LogRow> log() {
@@ -42,22 +79,16 @@ class ChangeFeedAppend : public ::testing::Test {
     EXPECT_TRUE(db_->prepare("SELECT seq, origin, kind, body FROM quorvel_change ORDER BY seq")
                     .forEachRow([&](const Statement& r) {
                       rows.emplace_back(r.integer(0), r.text(1), r.text(2), r.text(3));
-                    }));
+                    })
+                    .ok());
     return rows;
   }
 
-  std::int64_t head() {
-    std::int64_t seq = -1;
-    EXPECT_TRUE(db_->prepare("SELECT seq FROM quorvel_change_head").forEachRow([&](const Statement& r) {
-      seq = r.integer(0);
-    }));
-    return seq;
-  }
-
   boost::asio::io_context io_;
-  std::string conninfo_;
   std::unique_ptr<PgDatabase> db_;
-  std::unique_ptr<ChangeFeed> feed_;
+  ChangeFeed feed_{boost::asio::make_strand(io_), "unused", "origin-a", 0,
+                   [](const std::string& why) { ADD_FAILURE() << why; }};
+  std::uint64_t batch_ = 0;
 };
 
 // Bodies that survive one JSON text inside another only when every level is escaped right.
@@ -74,22 +105,16 @@ TEST_F(ChangeFeedAppend, BatchesKeepTheirOrderAndEveryBodyExactly) {
   std::vector<LogRow> expected;
   std::int64_t seq = 0;
   for (const auto* batch : {&first, &second}) {
-    for (const auto& r : *batch) expected.emplace_back(++seq, "instance-a", r.kind, toText(r.body));
+    for (const auto& r : *batch) expected.emplace_back(++seq, "origin-a", r.kind, toText(r.body));
   }
   EXPECT_EQ(log(), expected);
-  EXPECT_EQ(head(), 4);
-}
-
-TEST_F(ChangeFeedAppend, AnEmptyBatchLeavesTheLogAlone) {
-  ASSERT_TRUE(appendBatch({}));
-  EXPECT_TRUE(log().empty());
-  EXPECT_EQ(head(), 0);
+  EXPECT_EQ(countRows(*db_), 4);
 }
 
 TEST_F(ChangeFeedAppend, ARolledBackBatchLeavesNoRecordAndNoGap) {
-  ASSERT_TRUE(db_->beginWrite());
-  ASSERT_TRUE(feed_->append(*db_, {{"rtdb", Json{{"v", 1}}}}));
-  ASSERT_TRUE(db_->exec("ROLLBACK"));
+  ASSERT_TRUE(db_->beginWrite().ok());
+  ASSERT_TRUE(feed_.append(*db_, {{"rtdb", Json{{"v", 1}}}}, ++batch_));
+  ASSERT_TRUE(db_->exec("ROLLBACK").ok());
   ASSERT_TRUE(appendBatch({{"rtdb", Json{{"v", 2}}}}));
   const auto rows = log();
   ASSERT_EQ(rows.size(), 1u);

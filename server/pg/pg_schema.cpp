@@ -37,9 +37,13 @@ const std::vector<std::vector<const char*>>& migrations() {
           "CREATE TABLE server_secret (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
           "CREATE TABLE quorvel_change_head (seq BIGINT NOT NULL)",
           "INSERT INTO quorvel_change_head (seq) VALUES (0)",
+          // `batch` numbers an instance's batches, so one whose commit was in doubt when its
+          // connection broke is known again rather than written twice.
           "CREATE TABLE quorvel_change (seq BIGINT PRIMARY KEY, origin TEXT NOT NULL,"
-          " kind TEXT NOT NULL, body TEXT NOT NULL, at TIMESTAMPTZ NOT NULL DEFAULT now())",
+          " batch BIGINT NOT NULL, kind TEXT NOT NULL, body TEXT NOT NULL,"
+          " at TIMESTAMPTZ NOT NULL DEFAULT now())",
           "CREATE INDEX quorvel_change_at ON quorvel_change (at)",
+          "CREATE INDEX quorvel_change_batch ON quorvel_change (origin, batch)",
       },
   };
   return steps;

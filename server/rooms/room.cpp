@@ -93,6 +93,14 @@ bool Room::isAbandoned(std::int64_t nowMs) const {
   return viewers.empty() && nowMs - emptySinceMs > kEmptyRoomLifetimeMs;
 }
 
+void Room::settleConfirmations() {
+  if (status != RoomStatus::Confirmations) return;
+  for (const auto& [uid, v] : confirmed.items()) {
+    if (uid != admin && v != 1) return;
+  }
+  status = RoomStatus::AdminConfirmation;
+}
+
 Json Room::record() const {
   Json viewerTimes = Json::object();
   for (const auto& v : viewers) viewerTimes[v.uid] = v.lastPollMs;

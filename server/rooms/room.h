@@ -46,6 +46,10 @@ struct Room {
   void touch(const std::string& uid, std::int64_t nowMs);
   // Removes a viewer; when it was the admin, the longest-staying viewer takes over.
   void leave(std::string uid, std::int64_t nowMs);  // a copy: callers pass viewers' own ids
+  // While confirmations are asked for: once every player but the admin confirmed, it is the
+  // admin's turn to start. A rule of the room's state alone, so instances that each took one of
+  // two confirmations made at once agree on it when they have both.
+  void settleConfirmations();
   // Removes viewers whose last poll is older than the viewer timeout. True when any left.
   bool expireViewers(std::int64_t nowMs);
   // No viewers for the room's lifetime.

@@ -105,9 +105,15 @@ void RoomService::handle(const Request& request, std::shared_ptr<Exchange> excha
   if (!gate_.admit(request, caller ? caller->uid : "", *call.exchange)) return;
   if (!caller) return refuse(call, 401, "Permission denied");
   call.caller = *caller;
-  call.now = clock_->nowMs();
   call.remoteAddress = request.remoteAddress;
-  (this->*fn->second)(call);
+  if (!catchUp_) {
+    call.now = clock_->nowMs();
+    return (this->*fn->second)(call);
+  }
+  catchUp_([this, call = std::move(call), function = fn->second]() mutable {
+    call.now = clock_->nowMs();
+    (this->*function)(call);
+  });
 }
 
 Response RoomService::okResponse(const Call& call, Json reply) const {
@@ -318,11 +324,7 @@ void RoomService::confirmation(Call& call) {
       return refuse(call, 409, "nothing to confirm");
     }
     room->confirmed[call.caller.uid] = 1;
-    bool everyone = true;
-    for (const auto& [uid, v] : room->confirmed.items()) {
-      if (uid != room->admin && v != 1) everyone = false;
-    }
-    if (everyone) room->status = RoomStatus::AdminConfirmation;
+    room->settleConfirmations();
   } else {
     if (room->status != RoomStatus::Confirmations &&
         room->status != RoomStatus::AdminConfirmation) {

@@ -10,6 +10,7 @@
 #include "server/rtdb/realtime_database.h"
 
 #include <map>
+#include <functional>
 #include <string>
 
 namespace qv::server {
@@ -28,6 +29,11 @@ class RoomService final : public Service {
               const CountryFinder& countries, std::string gamesUrl);
 
   void handle(const Request& request, std::shared_ptr<Exchange> exchange) override;
+  // On a database several instances share: how a call first waits until this instance holds
+  // every change the others acknowledged, so it decides on the rooms as they are.
+  void setCatchUp(std::function<void(std::function<void()>)> catchUp) {
+    catchUp_ = std::move(catchUp);
+  }
   // Viewer expiry, removal of empty rooms and of abandoned game nodes.
   void housekeep();
 
@@ -93,6 +99,7 @@ class RoomService final : public Service {
   std::string gamesUrl_;
   std::map<std::string, Function> functions_;
   std::int64_t lastGameSweepMs_ = 0;
+  std::function<void(std::function<void()>)> catchUp_;
 };
 
 }  // namespace qv::server

@@ -41,10 +41,11 @@ class RoomTable {
   // it since (in `ownLater`).
   void applyRemote(const Json& record, const std::vector<const Json*>& ownLater);
 
+
   std::map<std::string, Room>& all() { return rooms_; }
 
  private:
-  void write(const Room& room);
+  void write(const Room& room, bool onlyPollTimes);
   // Counts `id` as unsettled until this change of it is durable.
   void noteChange(const std::string& id);
 
@@ -53,6 +54,9 @@ class RoomTable {
   std::uint64_t changes_ = 0;
   std::unordered_map<std::string, std::uint64_t> lastChange_;  // room -> its change in flight
   std::unordered_map<std::string, std::int64_t> pollTimesSavedMs_;
+  // On a shared database: each room as last stored or applied here, what its next change is
+  // measured against.
+  std::unordered_map<std::string, Json> lastStored_;
 };
 
 // A fresh room id: 5 upper-case letters or digits for which `taken` is false.

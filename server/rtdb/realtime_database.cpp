@@ -78,7 +78,7 @@ void RealtimeDatabase::apply(Instance instance, const DbPath& base, std::vector<
   if (changes.empty()) return;
   persist(instance, base, changes, asPatch);
   if (instance == Instance::Games) forgetEndedGames(changes);
-  notify(instance, base, changes, asPatch, false);
+  notify(instance, base, changes, asPatch);
 }
 
 void RealtimeDatabase::applyRemote(const Json& record, const std::vector<const Json*>& ownLater) {
@@ -119,11 +119,11 @@ void RealtimeDatabase::applyRemote(const Json& record, const std::vector<const J
     return c.after == c.before;
   });
   if (changes.empty()) return;
-  notify(*instance, *base, changes, record.value("p", false), true);
+  notify(*instance, *base, changes, record.value("p", false));
 }
 
 void RealtimeDatabase::notify(Instance instance, const DbPath& base,
-                              const std::vector<Change>& changes, bool asPatch, bool durable) {
+                              const std::vector<Change>& changes, bool asPatch) {
   std::vector<Delivery> deliveries;
   if (instance == Instance::Games) cancelUnreadable(changes, deliveries);
   std::vector<std::uint64_t> ids;
@@ -141,11 +141,7 @@ void RealtimeDatabase::notify(Instance instance, const DbPath& base,
     }
     if (it->second) deliveries.push_back({l->sink, it->second, false});
   }
-  if (durable) {
-    deliver(deliveries);
-  } else {
-    deliverWhenDurable(std::move(deliveries));
-  }
+  deliverWhenDurable(std::move(deliveries));
 }
 
 void RealtimeDatabase::persist(Instance instance, const DbPath& base,
@@ -245,14 +241,12 @@ void RealtimeDatabase::cancelUnreadable(const std::vector<Change>& changes,
 
 void RealtimeDatabase::deliverWhenDurable(std::vector<Delivery> deliveries) {
   if (deliveries.empty()) return;
-  writer_.whenDurable([d = std::move(deliveries)] { deliver(d); });
-}
-
-void RealtimeDatabase::deliver(const std::vector<Delivery>& deliveries) {
-  for (const auto& delivery : deliveries) {
-    delivery.sink->send(delivery.chunk);
-    if (delivery.finish) delivery.sink->finish();
-  }
+  writer_.whenDurable([d = std::move(deliveries)] {
+    for (const auto& delivery : d) {
+      delivery.sink->send(delivery.chunk);
+      if (delivery.finish) delivery.sink->finish();
+    }
+  });
 }
 
 void RealtimeDatabase::listen(Instance instance, const DbPath& path, const std::string& uid,

@@ -78,10 +78,11 @@ class RealtimeDatabase {
 
   void persist(Instance instance, const DbPath& base, const std::vector<Change>& changes,
                bool asPatch);
-  // Streams `changes` (made from `base`) to the listeners they concern: at once when they are
-  // durable already, else once they are.
+  // Streams `changes` (made from `base`) to the listeners they concern once what this instance
+  // wrote before is durable. Another instance's changes are durable already, but they wait in
+  // the same line: a stream's first value, read before them, must not reach it after them.
   void notify(Instance instance, const DbPath& base, const std::vector<Change>& changes,
-              bool asPatch, bool durable);
+              bool asPatch);
   // Games started before seats were recorded get them once, from what the node still holds.
   void recordUnrecordedSeats();
   // A game node that is gone takes its seats with it.
@@ -91,7 +92,6 @@ class RealtimeDatabase {
                                               bool asPatch) const;
   void cancelUnreadable(const std::vector<Change>& changes, std::vector<Delivery>& out);
   void deliverWhenDurable(std::vector<Delivery> deliveries);
-  static void deliver(const std::vector<Delivery>& deliveries);
 
   DurableWriter& writer_;
   boost::asio::any_io_executor dataStrand_;

@@ -112,6 +112,11 @@ Result<const StoredObject*> ObjectStore::put(const std::string& name, std::strin
     fresh.createdMs = nowMs;
   }
   StoredObject& o = objects_[name];
+  // Each generation has a file of its own when the bytes are in the database; the one it
+  // replaces goes once the new one is written.
+  const std::filesystem::path replaced = bytes_ == Bytes::InDatabase && o.generation > 0
+                                             ? pathOf(o)
+                                             : std::filesystem::path();
   o.contentType = contentType;
   o.size = static_cast<std::int64_t>(bytes.size());
   o.md5Base64 = md5Base64(bytes);
@@ -119,8 +124,13 @@ Result<const StoredObject*> ObjectStore::put(const std::string& name, std::strin
   o.updatedMs = nowMs;
   if (writer_.publishing()) writer_.publish("object", objectRecord(o, bytes));
   const bool inDatabase = bytes_ == Bytes::InDatabase;
-  writer_.write([path = pathOf(o), bytes = std::move(bytes), o, inDatabase](SqlDatabase& db) {
+  writer_.write([path = pathOf(o), replaced, bytes = std::move(bytes), o,
+                  inDatabase](SqlDatabase& db) {
     if (Status written = writeFileDurably(path, bytes); !written) return written;
+    if (!replaced.empty() && replaced != path) {
+      std::error_code ec;
+      std::filesystem::remove(replaced, ec);
+    }
     static const std::string inFolderSql = std::string(kUpsertColumns) +
                                            ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)" +
                                            kUpsertUpdate;

@@ -75,7 +75,11 @@ Status DurableWriter::commitOnce(Batch& batch) {
   // The records go first: appending them orders this batch among every instance's batches, so
   // the rows below are written in the same order the records are read back.
   Status status;
-  if (publisher_) status = publisher_->append(db_, batch.records);
+  if (publisher_) {
+    const Result<bool> appended = publisher_->append(db_, batch.records, batch.number);
+    if (appended && !*appended) return db_.exec("ROLLBACK");
+    if (!appended) status = appended.failed();
+  }
   for (auto& op : batch.ops) {
     if (!status) break;
     status = runOp(op);
@@ -112,6 +116,7 @@ void DurableWriter::run() {
       }
       batch = std::move(pending_);
       pending_ = Batch{};
+      batch.number = ++batches_;
       inFlight_ = true;
       inFlightDone_ = std::move(batch.done);
     }

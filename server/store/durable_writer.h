@@ -52,6 +52,7 @@ class DurableWriter {
     std::vector<Op> ops;
     std::vector<ChangeRecord> records;
     std::vector<Done> done;
+    std::uint64_t number = 0;
   };
 
   void run();
@@ -70,6 +71,7 @@ class DurableWriter {
   bool inFlight_ = false;
   bool stopping_ = false;
   bool failed_ = false;
+  std::uint64_t batches_ = 0;
   std::thread thread_;
 };
 
