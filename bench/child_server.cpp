@@ -1,10 +1,12 @@
 #include "bench/child_server.h"
 
-#include <sched.h>
+#include "bench/core_list.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,19 +18,15 @@
 namespace qv::bench {
 namespace {
 
-// Pins this process to the cores listed in QUORVEL_BENCH_SERVER_CPUS ("2" or "2,3").
-void pinToBenchCores() {
-  const char* list = std::getenv("QUORVEL_BENCH_SERVER_CPUS");
-  if (!list || !*list) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  std::istringstream cores(list);
-  std::string core;
-  while (std::getline(cores, core, ',')) CPU_SET(std::stoi(core), &set);
-  if (sched_setaffinity(0, sizeof set, &set) != 0) std::perror("sched_setaffinity");
-}
+// Each server of one benchmark process gets a data folder of its own.
+std::atomic<int> serversStarted{0};
 
 }  // namespace
+
+std::string benchServerCores() {
+  const char* list = std::getenv("QUORVEL_BENCH_SERVER_CPUS");
+  return list ? list : "";
+}
 
 nlohmann::json unlimitedSettings() {
   return {{"requests_per_second", 1e6},   {"request_burst", 1e6},
@@ -37,10 +35,12 @@ nlohmann::json unlimitedSettings() {
 }
 
 ChildServer::ChildServer(const nlohmann::json& settings,
-                         const std::function<void(const std::filesystem::path&)>& seed) {
+                         const std::function<void(const std::filesystem::path&)>& seed,
+                         const std::string& cores) {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe");
   const auto binary = exe.parent_path().parent_path() / "quorvel-server";
-  dataDir_ = std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(getpid()));
+  dataDir_ = std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(getpid()) + "-" +
+                                                     std::to_string(serversStarted++));
   std::filesystem::remove_all(dataDir_);
   std::filesystem::create_directories(dataDir_);
   std::ofstream(dataDir_ / "settings.json") << settings.dump();
@@ -52,7 +52,7 @@ ChildServer::ChildServer(const nlohmann::json& settings,
   if (pid_ == 0) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
-    pinToBenchCores();
+    pinToCores(cores.empty() ? benchServerCores() : cores);
     const std::string data = dataDir_.string(), file = (dataDir_ / "settings.json").string();
     execl(binary.c_str(), binary.c_str(), "--port", "0", "--data-dir", data.c_str(), "--settings",
           file.c_str(), static_cast<char*>(nullptr));

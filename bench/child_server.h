@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace qv::bench {
 
@@ -15,9 +16,11 @@ class ChildServer {
  public:
   // `settings` is written as the server's settings file. `seed`, when given, fills the data
   // folder before the server starts (the server then loads it as its own data).
-  // QUORVEL_BENCH_SERVER_CPUS (e.g. "2" or "2,3") pins the server to those cores.
+  // `cores` (e.g. "2" or "2,3") pins the server to those cores; empty takes the list in
+  // QUORVEL_BENCH_SERVER_CPUS, and none there leaves it unpinned.
   explicit ChildServer(const nlohmann::json& settings,
-                       const std::function<void(const std::filesystem::path&)>& seed = {});
+                       const std::function<void(const std::filesystem::path&)>& seed = {},
+                       const std::string& cores = "");
   ~ChildServer();
   ChildServer(const ChildServer&) = delete;
   ChildServer& operator=(const ChildServer&) = delete;
@@ -38,6 +41,9 @@ class ChildServer {
 };
 
 inline constexpr const char* kBenchScoreSecret = "Bench+Secret/012";
+
+// QUORVEL_BENCH_SERVER_CPUS, or "" when it is not set.
+std::string benchServerCores();
 
 // The settings of a server under load from one machine: no rate or sign-up limits; the score
 // calls are signed with kBenchScoreSecret.

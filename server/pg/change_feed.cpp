@@ -222,30 +222,24 @@ Result<bool> ChangeFeed::append(SqlDatabase& db, const std::vector<ChangeRecord>
             " was committed before its connection broke; not written again");
     return false;
   }
-  std::int64_t top = 0;
-  const Status counted =
-      db.prepare("UPDATE quorvel_change_head SET seq = seq + ?1 RETURNING seq")
+  // One statement for the whole batch: a round trip per record would hold the order lock, and so
+  // every instance's writer, that much longer.
+  Json rows = Json::array();
+  for (const auto& r : records) rows.push_back(Json::array({r.kind, toText(r.body)}));
+  const Status logged =
+      db.prepare(std::string("WITH head AS (UPDATE quorvel_change_head SET seq = seq + ?1 "
+                             "RETURNING seq), "
+                             "added AS (INSERT INTO quorvel_change (seq, origin, batch, kind, body) "
+                             "SELECT head.seq - ?1 + r.n, ?2, ?3, r.e->>0, r.e->>1 "
+                             "FROM head, json_array_elements(?4::json) WITH ORDINALITY AS r(e, n)) "
+                             "SELECT pg_notify('") +
+                 kChannel + "', seq::text) FROM head")
           .bind(1, static_cast<std::int64_t>(records.size()))
-          .forEachRow([&](const Statement& row) { top = row.integer(0); });
-  if (!counted) return counted.failed();
-  std::int64_t seq = top - static_cast<std::int64_t>(records.size());
-  for (const auto& r : records) {
-    const Status added =
-        db.prepare(
-              "INSERT INTO quorvel_change (seq, origin, batch, kind, body)"
-              " VALUES (?1, ?2, ?3, ?4, ?5)")
-            .bind(1, ++seq)
-            .bind(2, origin_)
-            .bind(3, static_cast<std::int64_t>(batch))
-            .bind(4, r.kind)
-            .bind(5, toText(r.body))
-            .run();
-    if (!added) return added.failed();
-  }
-  const Status notified = db.prepare(std::string("SELECT pg_notify('") + kChannel + "', ?1)")
-                              .bind(1, std::to_string(top))
-                              .run();
-  if (!notified) return notified.failed();
+          .bind(2, origin_)
+          .bind(3, static_cast<std::int64_t>(batch))
+          .bind(4, toText(rows))
+          .run();
+  if (!logged) return logged.failed();
   return true;
 }
 
