@@ -154,6 +154,10 @@ Status Server::start() {
   p.countries = std::make_unique<CountryFinder>(s);
   p.roomService = std::make_unique<RoomService>(*p.rooms, *p.db, *p.accounts, *p.writer, p.gate,
                                                 p.clock, s, *p.countries, gamesUrl);
+  if (p.feed) {
+    p.rtdbHttp->setCatchUp(
+        [feed = p.feed.get()](std::function<void()> then) { feed->catchUp(std::move(then)); });
+  }
   p.scoreService =
       std::make_unique<ScoreService>(*p.scoreBoard, *p.signatures, *p.accounts, *p.writer, p.gate,
                                      p.clock);
@@ -385,12 +389,12 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
   asio::post(parts_->strand, [this, request = std::move(request),
                               exchange = std::move(exchange)]() mutable {
     Parts& p = *parts_;
-    // On a shared database, what decides on rooms and games first reads what the other
-    // instances acknowledged: a room made, a game started or a seat taken a moment ago through
-    // another instance is there, and the call decides on them as they are.
+    // On a shared database, a room call first reads what the other instances acknowledged: a
+    // room made or a seat taken a moment ago through another instance is there, and the call
+    // decides on the room as it is.
     const std::string_view target = request.path;
     if (p.feed && !p.stopping &&
-        (startsWith(target, "/functions/") || startsWith(target, "/db/games/"))) {
+        startsWith(target, "/functions/")) {
       return p.feed->catchUp([this, request = std::move(request),
                               exchange = std::move(exchange)]() mutable {
         serve(request, std::move(exchange));

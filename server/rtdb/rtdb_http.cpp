@@ -35,6 +35,11 @@ bool overlapping(std::vector<DbPath> paths) {
 }  // namespace
 
 void RtdbHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange) {
+  handleRequest(request, std::move(exchange), false);
+}
+
+void RtdbHttp::handleRequest(const Request& request, std::shared_ptr<Exchange> exchange,
+                             bool caughtUp) {
   std::string_view rest = std::string_view(request.path).substr(kPrefix.size());
   const auto slash = rest.find('/');
   const auto instance = instanceNamed(rest.substr(0, slash));
@@ -48,6 +53,12 @@ void RtdbHttp::handle(const Request& request, std::shared_ptr<Exchange> exchange
 
   const std::string* token = request.queryValue("auth");
   const auto caller = token ? accounts_.verify(*token) : std::nullopt;
+  if (catchUp_ && !caughtUp && caller && *instance == Instance::Games && !path->isRoot() &&
+      !db_.seats().holds((*path)[0], caller->uid)) {
+    return catchUp_([this, request, exchange]() mutable {
+      handleRequest(request, std::move(exchange), true);
+    });
+  }
   if (!gate_.admit(request, caller ? caller->uid : "", *exchange)) return;
   if (!caller) return exchange->reply(Response::error(401, kDenied));
 

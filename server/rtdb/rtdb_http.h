@@ -25,8 +25,17 @@ class RtdbHttp final : public Service {
         settings_(settings) {}
 
   void handle(const Request& request, std::shared_ptr<Exchange> exchange) override;
+  // On a database several instances share: how a request about a game this instance does not
+  // know its caller in first waits until it holds every change the others acknowledged (a game
+  // started a moment ago through another instance), so it is not refused for what is not here
+  // yet. Requests of seated players, nearly all of them, go on at once.
+  void setCatchUp(std::function<void(std::function<void()>)> catchUp) {
+    catchUp_ = std::move(catchUp);
+  }
 
  private:
+  // `caughtUp`: this instance has read every change acknowledged before the request came.
+  void handleRequest(const Request& request, std::shared_ptr<Exchange> exchange, bool caughtUp);
   struct Call {
     const Request& request;
     Instance instance;
@@ -54,6 +63,7 @@ class RtdbHttp final : public Service {
   std::shared_ptr<const Clock> clock_;
   const Settings& settings_;
   PushIdGenerator pushIds_;
+  std::function<void(std::function<void()>)> catchUp_;
 };
 
 }  // namespace qv::server
