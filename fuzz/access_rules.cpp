@@ -21,7 +21,7 @@
 #include "server/rtdb/data_tree.h"
 #include "server/rtdb/db_path.h"
 #include "server/rtdb/realtime_database.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
 using namespace qv::server;

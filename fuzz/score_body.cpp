@@ -26,7 +26,7 @@
 #include "server/scores/score_board.h"
 #include "server/scores/score_service.h"
 #include "server/scores/score_signature.h"
-#include "server/sqlite/durable_writer.h"
+#include "server/store/durable_writer.h"
 #include "server/sqlite/sqlite.h"
 
 using namespace qv::server;

@@ -67,7 +67,7 @@ void ChangeFeed::connect() {
       reconnectLater();
       return;
     }
-    conn_->query(std::string("LISTEN ") + kChannel, {}, [this](Result<PgAsync::Rows> r) {
+    conn_->query(std::string("LISTEN ") + kChannel, {}, [](Result<PgAsync::Rows> r) {
       if (!r) logLine("change feed: cannot listen: " + r.error());
     });
     checkNothingMissed();
