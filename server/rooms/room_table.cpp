@@ -114,9 +114,6 @@ void RoomTable::noteChange(const std::string& id) {
 
 void RoomTable::applyRemote(const Json& record, const std::vector<const Json*>& ownLater) {
   const std::string id = record.value("id", "");
-  for (const Json* mine : ownLater) {
-    if (mine->value("id", "") == id) return;
-  }
   if (record.value("gone", false)) {
     rooms_.erase(id);
     pollTimesSavedMs_.erase(id);

@@ -37,8 +37,8 @@ class RoomTable {
   // True while a change or the removal of room `id` is not yet durable: a reply that shows the
   // room must then wait for the writer.
   bool unsettled(const std::string& id) const;
-  // A room another instance on the shared database stored or removed, unless this one changed
-  // it since (in `ownLater`).
+  // A room another instance on the shared database changed or removed. This instance's own
+  // later changes of it (in `ownLater`) are applied again over the change.
   void applyRemote(const Json& record, const std::vector<const Json*>& ownLater);
 
 

@@ -1,6 +1,7 @@
 #include "server/rooms/room.h"
 
 #include "server/core/random.h"
+#include "server/rooms/room_delta.h"
 #include "server/rooms/room_table.h"
 #include "server/sqlite/sqlite.h"
 #include "server/store/durable_writer.h"
@@ -125,6 +126,41 @@ TEST(RoomTable, LoadLeavesOutARoomWithAnUnknownStatus) {
     EXPECT_EQ(table.find("ZZ999"), nullptr);
     EXPECT_NE(log.find("ZZ999"), std::string::npos) << log;
     EXPECT_NE(log.find("unknown status \"paused\""), std::string::npos) << log;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Another instance's change of a room arrives while this instance's own later change of it is
+// not yet read back: both stay, the other's confirmation and this one's poll time.
+TEST(RoomTable, AnotherInstancesChangeIsKeptUnderThisOnesLaterChange) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("qv-room-remote-" + std::to_string(randomNumber().value() % 1000000000));
+  std::filesystem::create_directories(dir);
+  {
+    auto db = Sqlite::open(dir / "rooms.sqlite");
+    ASSERT_TRUE(db) << db.error();
+    boost::asio::io_context io;
+    DurableWriter writer(**db, io.get_executor(), [](const std::string&) {});
+    RoomTable table(writer);
+    const Room base = sampleRoom(RoomStatus::Confirmations);
+    table.applyRemote({{"id", base.id}, {"delta", roomDelta(Json(), base.toStored())}}, {});
+    ASSERT_NE(table.find(base.id), nullptr);
+
+    Room polled = base;
+    polled.touch("u1", 9000);
+    const Json mine = {{"id", base.id}, {"delta", pollTimesDelta(polled.toStored())}};
+    Room confirmed = base;
+    confirmed.confirmed["u2"] = 1;
+    table.find(base.id)->touch("u1", 9000);
+    table.applyRemote(
+        {{"id", base.id}, {"delta", roomDelta(base.toStored(), confirmed.toStored())}}, {&mine});
+
+    const Room* room = table.find(base.id);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->confirmed, (Json{{"u1", 1}, {"u2", 1}}));
+    EXPECT_EQ(room->status, RoomStatus::AdminConfirmation) << "everyone but the admin confirmed";
+    ASSERT_NE(room->viewer("u1"), nullptr);
+    EXPECT_EQ(room->viewer("u1")->lastPollMs, 9000);
   }
   std::filesystem::remove_all(dir);
 }
