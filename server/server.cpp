@@ -4,8 +4,8 @@
 #include "server/auth/auth_http.h"
 #include "server/core/files.h"
 #include "server/core/folder_lock.h"
-#include "server/core/log.h"
 #include "server/core/digest.h"
+#include "server/core/log.h"
 #include "server/core/random.h"
 #include "server/data_folder.h"
 #include "server/http/http_server.h"
@@ -393,8 +393,7 @@ void Server::dispatch(Request request, std::shared_ptr<Exchange> exchange) {
     // room made or a seat taken a moment ago through another instance is there, and the call
     // decides on the room as it is.
     const std::string_view target = request.path;
-    if (p.feed && !p.stopping &&
-        startsWith(target, "/functions/")) {
+    if (p.feed && !p.stopping && startsWith(target, "/functions/")) {
       return p.feed->catchUp([this, request = std::move(request),
                               exchange = std::move(exchange)]() mutable {
         serve(request, std::move(exchange));

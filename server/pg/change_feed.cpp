@@ -125,11 +125,8 @@ void ChangeFeed::catchUp(std::function<void()> then) {
 
 void ChangeFeed::fetch() {
   if (stopped_ || failed_ || !conn_ || !conn_->connected()) {
-    std::vector<std::function<void()>> all = std::move(reading_);
-    for (auto& w : waiting_) all.push_back(std::move(w));
-    waiting_.clear();
-    reading_.clear();
-    for (auto& w : all) asio::post(strand_, std::move(w));
+    serveWithWhatIsHere(reading_);
+    serveWithWhatIsHere(waiting_);
     return;
   }
   if (fetching_) {
@@ -147,9 +144,7 @@ void ChangeFeed::fetch() {
         if (stopped_) return;
         if (!rows) {
           logLine("change feed: cannot read the change log: " + rows.error());
-          // What waits is served with what this instance holds.
-          for (auto& w : reading_) asio::post(strand_, std::move(w));
-          reading_.clear();
+          serveWithWhatIsHere(reading_);
           return;
         }
         for (const auto& row : *rows) {
@@ -165,6 +160,11 @@ void ChangeFeed::fetch() {
         fetchAgain_ = false;
         if (more) fetch();
       });
+}
+
+void ChangeFeed::serveWithWhatIsHere(std::vector<std::function<void()>>& waiters) {
+  for (auto& w : waiters) asio::post(strand_, std::move(w));
+  waiters.clear();
 }
 
 void ChangeFeed::apply(const std::vector<std::string>& row) {

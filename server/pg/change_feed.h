@@ -59,6 +59,8 @@ class ChangeFeed final : public ChangePublisher {
   void reconnectLater();
   void checkNothingMissed();
   void fetch();
+  // Runs `waiters` without the read they wait for, when it cannot be made.
+  void serveWithWhatIsHere(std::vector<std::function<void()>>& waiters);
   void apply(const std::vector<std::string>& row);
   void scheduleTick();
 

@@ -10,7 +10,6 @@
 #include "server/rtdb/realtime_database.h"
 
 #include <map>
-#include <functional>
 #include <string>
 
 namespace qv::server {
@@ -29,7 +28,6 @@ class RoomService final : public Service {
               const CountryFinder& countries, std::string gamesUrl);
 
   void handle(const Request& request, std::shared_ptr<Exchange> exchange) override;
-
   // Viewer expiry, removal of empty rooms and of abandoned game nodes.
   void housekeep();
 

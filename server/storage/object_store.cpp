@@ -27,10 +27,6 @@ Result<std::string> newToken() {
          hex.substr(16, 4) + "-" + hex.substr(20, 12);
 }
 
-}  // namespace
-
-namespace {
-
 Json objectRecord(const StoredObject& o, std::string_view bytes) {
   return Json{{"name", o.name},
               {"file", o.file},
